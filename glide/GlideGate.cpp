@@ -1,0 +1,3 @@
+#include "GlideGate.h"
+
+std::atomic<bool> glideEnabled{true};

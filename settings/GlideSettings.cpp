@@ -1,0 +1,3 @@
+#include "GlideSettings.h"
+
+GlideSettings glideSettings;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "GlideSettings.h"
+#include "SettingsLine.h"
+
+#include <cstddef>
+#include <functional>
+#include <istream>
+#include <string_view>
+
+// Splits a settings stream into lines the way the plug-in does (a carriage
+// return directly before a line feed belongs to the line end) and scans each.
+// Stops at the end of the stream, on a read error, or when a line cannot be
+// held in memory. Never throws.
+using SettingsLineVisitor =
+    std::function<void(std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)>;
+void ForEachSettingsLine(std::istream& in, const SettingsLineVisitor& visit);
+
+// Stores an Applied line's value in the setting it names; any other line
+// changes nothing.
+void ApplySettingsLine(const ScannedLine& scanned, GlideSettings& settings);
+
+// Reads the file at path over settings; false when it cannot be opened, in
+// which case settings are untouched. Only reads: the file is never written,
+// created or locked.
+bool ReadGlideSettingsFile(const char* path, GlideSettings& settings);
