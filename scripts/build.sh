@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the plug-in and everything beside it in every configuration.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+for preset in host linux-x86 windows-x86; do
+  echo "=== $preset ==="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
