@@ -19,5 +19,5 @@ extern GlideSettings glideSettings;
 inline constexpr const char* glideSettingsPath = "Data/SKSE/Plugins/Vantrel.cfg";
 
 // Reads the settings file at glideSettingsPath over glideSettings. Silent:
-// a missing or unreadable file leaves the defaults.
-void LoadGlideSettings();
+// a missing or unreadable file leaves the defaults. Never throws.
+void LoadGlideSettings() noexcept;

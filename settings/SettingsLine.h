@@ -21,6 +21,9 @@ inline constexpr std::array<std::string_view, 4> settingKeyNames = {
 
 inline constexpr std::size_t maxKeyTokenLength = 31;
 
+// A line that fits several verdicts gets the first of Comment, TokenTooLong,
+// NoNumber, UnknownKey, OutOfRange, ZeroFallingSpeed: a token beginning with
+// "//" is a Comment whatever its length and whatever follows it.
 enum class LineVerdict
 {
     Applied,          // a key and a value: the setting takes the value
@@ -33,17 +36,22 @@ enum class LineVerdict
     ZeroFallingSpeed, // Falling_Speed of zero is refused: it would divide by zero
 };
 
+// The scan fills token, number and rest whatever the verdict, so a checker
+// can show them.
 struct ScannedLine
 {
     LineVerdict verdict = LineVerdict::Blank;
     std::string_view token;  // the key token as scanned; empty when Blank
     std::string_view number; // the text read as the number; empty when none was read
-    std::string_view rest;   // what follows the number, which the plug-in ignores
-    SettingKey key = SettingKey::Forward_Speed; // valid for Applied and ZeroFallingSpeed
-    float value = 0.0f;      // the number rounded to single precision, when one was read
-    bool cutAtNul = false;   // the line held a NUL byte and scanning stopped there
+    std::string_view rest;   // what follows the number (or the token, when no number was
+                             // read), up to any NUL byte; the plug-in ignores it
+    SettingKey key = SettingKey::Forward_Speed; // valid for Applied, OutOfRange and
+                                                // ZeroFallingSpeed
+    float value = 0.0f;    // the number rounded to single precision (an infinity for
+                           // OutOfRange), when one was read
+    bool cutAtNul = false; // the line held a NUL byte and scanning stopped there
 };
 
 // Scans one line (without its line feed). The views in the result point into
 // the line.
-ScannedLine ScanSettingsLine(std::string_view line);
+ScannedLine ScanSettingsLine(std::string_view line) noexcept;

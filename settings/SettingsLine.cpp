@@ -1,0 +1,116 @@
+#include "SettingsLine.h"
+
+#include "DecimalNumber.h"
+
+#include <cmath>
+
+namespace
+{
+
+// The space and 0x09 to 0x0D, whatever the locale: the bytes scanf's %s and
+// %f stop at and skip in the "C" locale the game runs in.
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::size_t SkipWhiteSpace(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && IsWhiteSpace(text[from]))
+    {
+        ++from;
+    }
+    return from;
+}
+
+std::size_t SkipToken(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && !IsWhiteSpace(text[from]))
+    {
+        ++from;
+    }
+    return from;
+}
+
+bool FindKey(std::string_view token, SettingKey& key)
+{
+    for (std::size_t i = 0; i < settingKeyNames.size(); ++i)
+    {
+        if (token == settingKeyNames[i])
+        {
+            key = static_cast<SettingKey>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+LineVerdict Judge(ScannedLine& scanned)
+{
+    if (scanned.token.starts_with("//"))
+    {
+        return LineVerdict::Comment;
+    }
+    if (scanned.token.size() > maxKeyTokenLength)
+    {
+        return LineVerdict::TokenTooLong;
+    }
+    if (scanned.number.empty())
+    {
+        return LineVerdict::NoNumber;
+    }
+    if (!FindKey(scanned.token, scanned.key))
+    {
+        return LineVerdict::UnknownKey;
+    }
+    if (std::isinf(scanned.value))
+    {
+        return LineVerdict::OutOfRange;
+    }
+    // The physics hook divides by this setting.
+    if (scanned.key == SettingKey::Falling_Speed && scanned.value == 0.0f)
+    {
+        return LineVerdict::ZeroFallingSpeed;
+    }
+    return LineVerdict::Applied;
+}
+
+} // namespace
+
+ScannedLine ScanSettingsLine(std::string_view line) noexcept
+{
+    ScannedLine scanned;
+    const std::size_t nul = line.find('\0');
+    if (nul != std::string_view::npos)
+    {
+        scanned.cutAtNul = true;
+        line = line.substr(0, nul);
+    }
+
+    const std::size_t tokenStart = SkipWhiteSpace(line, 0);
+    if (tokenStart == line.size())
+    {
+        scanned.verdict = LineVerdict::Blank;
+        return scanned;
+    }
+    const std::size_t tokenEnd = SkipToken(line, tokenStart);
+    scanned.token = line.substr(tokenStart, tokenEnd - tokenStart);
+
+    // The token ends at white space or at the end of the line; only in the
+    // first case can a number follow.
+    const std::size_t numberStart = SkipWhiteSpace(line, tokenEnd);
+    const std::size_t numberLength =
+        numberStart > tokenEnd ? DecimalNumberLength(line.substr(numberStart)) : 0;
+    if (numberLength > 0)
+    {
+        scanned.number = line.substr(numberStart, numberLength);
+        scanned.value = DecimalToFloat(scanned.number);
+        scanned.rest = line.substr(numberStart + numberLength);
+    }
+    else
+    {
+        scanned.rest = line.substr(tokenEnd);
+    }
+    scanned.verdict = Judge(scanned);
+    return scanned;
+}
