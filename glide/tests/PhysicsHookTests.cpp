@@ -1,0 +1,231 @@
+#include "MachineCall.h"
+#include "ModeValueCell.h"
+
+#include "glide/GlideGate.h"
+#include "glide/GlideHooks.h"
+#include "glide/GlidePhysics.h"
+#include "settings/GlideSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+// Captured during static initialisation, before any test stores a trampoline.
+const bool physicsTrampolineNullAtLoad = physicsTrampoline == nullptr;
+
+// The layouts are spelled out here, not taken from the game memory table, so
+// that a wrong offset there shows up as a wrong object here.
+constexpr std::size_t motionStatePointerAt = 0x298;
+constexpr std::size_t velocityAt = 0x40;
+constexpr std::size_t movementAt = 0x10;
+constexpr std::byte untouched{0xA5};
+
+// One mover, its motion state and one step record, as the game lays them out.
+// Every byte that is not a field the glide may write holds a pattern, so a
+// write at a wrong offset or of a wrong width is caught.
+struct GameObjects
+{
+    alignas(16) std::array<std::byte, 0x2A0> mover;
+    alignas(16) std::array<std::byte, 0x60> motionState;
+    alignas(16) std::array<std::byte, 0x20> step;
+
+    void Reset(Velocity velocity, Movement movement)
+    {
+        mover.fill(untouched);
+        motionState.fill(untouched);
+        step.fill(untouched);
+        const std::uint32_t state = Address(motionState.data());
+        std::memcpy(mover.data() + motionStatePointerAt, &state, sizeof state);
+        std::memcpy(motionState.data() + velocityAt, &velocity, sizeof velocity);
+        std::memcpy(step.data() + movementAt, &movement, sizeof movement);
+    }
+
+    static std::uint32_t Address(const void* object)
+    {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
+    }
+};
+
+GameObjects objects;
+
+// What the game's own physics method found when it ran, read through the
+// pointers it was given.
+struct PhysicsSighting
+{
+    int calls = 0;
+    std::uint32_t mover = 0;
+    std::uint32_t step = 0;
+    Velocity velocity{};
+    Movement movement{};
+};
+
+PhysicsSighting physicsSeen;
+std::uint32_t physicsResult = 0;
+
+std::uint32_t VANTREL_FASTCALL RecordingPhysicsOriginal(GameMover* mover, void*,
+                                                        GameStepRecord* step) noexcept
+{
+    ++physicsSeen.calls;
+    physicsSeen.mover = GameObjects::Address(mover);
+    physicsSeen.step = GameObjects::Address(step);
+    const std::byte* moverBytes = reinterpret_cast<const std::byte*>(mover);
+    const std::byte* stepBytes = reinterpret_cast<const std::byte*>(step);
+    std::uint32_t state = 0;
+    std::memcpy(&state, moverBytes + motionStatePointerAt, sizeof state);
+    std::memcpy(&physicsSeen.velocity, reinterpret_cast<const std::byte*>(state) + velocityAt,
+                sizeof physicsSeen.velocity);
+    std::memcpy(&physicsSeen.movement, stepBytes + movementAt, sizeof physicsSeen.movement);
+    return physicsResult;
+}
+
+std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+// Every byte outside the velocity and the movement, and the motion state
+// pointer, are as Reset left them.
+void ExpectOnlyTheFieldsChanged(const std::string& context)
+{
+    const auto expectFilled =
+        [&](const auto& bytes, std::size_t fieldAt, std::size_t fieldSize, const char* object)
+    {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+        {
+            if (i >= fieldAt && i < fieldAt + fieldSize)
+            {
+                continue;
+            }
+            if (bytes[i] != untouched)
+            {
+                ADD_FAILURE() << context << ": " << object << " byte 0x" << std::hex << i
+                              << " changed";
+                return;
+            }
+        }
+    };
+    expectFilled(objects.mover, motionStatePointerAt, 4, "mover");
+    expectFilled(objects.motionState, velocityAt, sizeof(Velocity), "motion state");
+    expectFilled(objects.step, movementAt, sizeof(Movement), "step record");
+
+    std::uint32_t state = 0;
+    std::memcpy(&state, objects.mover.data() + motionStatePointerAt, sizeof state);
+    EXPECT_EQ(state, GameObjects::Address(objects.motionState.data())) << context;
+}
+
+class PhysicsHookMachine : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        modeValue = ModeValueCell();
+        ASSERT_NE(modeValue, nullptr) << "cannot own the game's mode value address";
+        physicsTrampoline = reinterpret_cast<void*>(&RecordingPhysicsOriginal);
+        glideEnabled.store(true);
+        glideSettings = GlideSettings{};
+    }
+    void TearDown() override
+    {
+        physicsTrampoline = nullptr;
+        glideEnabled.store(true);
+        glideSettings = GlideSettings{};
+    }
+
+    float* modeValue = nullptr;
+};
+
+TEST(PhysicsHookLoad, TrampolineIsNullFromLoad)
+{
+    EXPECT_TRUE(physicsTrampolineNullAtLoad);
+}
+
+// The worked examples, called as the game calls the method: mover in ECX, the
+// step record on a stack aligned to 4 bytes only.
+TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
+{
+    const Velocity falling{3.0f, -2.0f, -9.0f};
+    const Movement moving{1.0f, 0.5f};
+    const Movement scaled{5.1f, 2.55f};
+    const GlideSettings defaults{};
+    const GlideSettings tuned{2.0f, 3.0f, 0.5f, 0.25f};
+    const struct
+    {
+        const char* name;
+        float modeValue;
+        bool gateOpen;
+        float verticalVelocity;
+        GlideSettings settings;
+        Velocity expectedVelocity;
+        Movement expectedMovement;
+    } cases[] = {
+        {"plain glide", 400.0f, true, -9.0f, defaults, {0.0f, 0.0f, -6.0f}, scaled},
+        {"lift-up", 450.0f, true, -9.0f, defaults, {0.0f, 0.0f, 4.0f}, scaled},
+        {"lift-down", 350.0f, true, -9.0f, defaults, {0.0f, 0.0f, -7.0f}, scaled},
+        {"outside the band", 500.0f, true, -9.0f, defaults, falling, moving},
+        {"gate closed", 400.0f, false, -9.0f, defaults, falling, moving},
+        {"rising", 400.0f, true, 1.0f, defaults, {3.0f, -2.0f, 1.0f}, moving},
+        {"lift-up, tuned", 450.0f, true, -9.0f, tuned, {0.0f, 0.0f, -2.5f}, {2.0f, 1.0f}},
+        {"lift-down, tuned", 350.0f, true, -9.0f, tuned, {0.0f, 0.0f, -3.25f}, {2.0f, 1.0f}},
+    };
+    const std::uint32_t entryRemainders[] = {0, 4, 8, 12};
+
+    std::uint32_t nextResult = 0x7E5A0001;
+    for (const auto& c : cases)
+    {
+        for (const std::uint32_t remainder : entryRemainders)
+        {
+            const std::string context =
+                std::string(c.name) + ", esp % 16 = " + std::to_string(remainder);
+            objects.Reset({falling.x, falling.y, c.verticalVelocity}, moving);
+            *modeValue = c.modeValue;
+            glideEnabled.store(c.gateOpen);
+            glideSettings = c.settings;
+            physicsSeen = PhysicsSighting{};
+            physicsResult = nextResult++;
+
+            MachineCall call{};
+            call.target = reinterpret_cast<const void*>(&PhysicsHook);
+            call.stackAdjust = AdjustForEntryAlignment(remainder);
+            call.argument0 = GameObjects::Address(objects.step.data());
+            call.argument1 = 0xCA11E25Bu; // whatever the caller keeps above the argument
+            call.ecx = GameObjects::Address(objects.mover.data());
+            call.edx = 0xEDEDEDEDu;
+            call.ebx = 0xB0B0B0B0u;
+            call.esi = 0x51515151u;
+            call.edi = 0xD1D1D1D1u;
+            CallWithMachineState(&call);
+
+            ASSERT_EQ(call.EspAtEntry() % 16, remainder) << context;
+            EXPECT_EQ(call.eax, physicsResult) << context;
+            EXPECT_EQ(call.espAfterReturn, call.espBeforeArguments - 4)
+                << context << ": the callee removes its one stack argument";
+            EXPECT_EQ(call.ebxAfter, call.ebx) << context;
+            EXPECT_EQ(call.esiAfter, call.esi) << context;
+            EXPECT_EQ(call.ediAfter, call.edi) << context;
+
+            ASSERT_EQ(physicsSeen.calls, 1) << context;
+            EXPECT_EQ(physicsSeen.mover, call.ecx) << context;
+            EXPECT_EQ(physicsSeen.step, call.argument0) << context;
+            EXPECT_EQ(Bits(physicsSeen.velocity.x), Bits(c.expectedVelocity.x)) << context;
+            EXPECT_EQ(Bits(physicsSeen.velocity.y), Bits(c.expectedVelocity.y)) << context;
+            EXPECT_EQ(Bits(physicsSeen.velocity.z), Bits(c.expectedVelocity.z))
+                << context << ": z = " << physicsSeen.velocity.z;
+            EXPECT_EQ(Bits(physicsSeen.movement.x), Bits(c.expectedMovement.x))
+                << context << ": x = " << physicsSeen.movement.x;
+            EXPECT_EQ(Bits(physicsSeen.movement.y), Bits(c.expectedMovement.y))
+                << context << ": y = " << physicsSeen.movement.y;
+            ExpectOnlyTheFieldsChanged(context);
+            EXPECT_EQ(*modeValue, c.modeValue) << context << ": the mode value is only read";
+        }
+    }
+}
+
+} // namespace
