@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The stand-in's side of the loader's contract with a plug-in: the module at
+// a fixed path, two exports by name, a description record to fill in.
+
+// The loader's interface as the stand-in hands it to plug-ins. Opaque to
+// them: the plug-in never reads it.
+struct HostInterface
+{
+    std::uint32_t hostVersion;
+    std::uint32_t runtimeVersion;
+};
+
+struct PluginDescription
+{
+    std::uint32_t infoVersion;
+    const char* name;
+    std::uint32_t version;
+};
+
+static_assert(sizeof(void*) == 4, "the loader's records are laid out for 32-bit x86");
+static_assert(offsetof(PluginDescription, infoVersion) == 0);
+static_assert(offsetof(PluginDescription, name) == 4);
+static_assert(offsetof(PluginDescription, version) == 8);
+
+using PluginQuery = bool (*)(const HostInterface*, PluginDescription*);
+using PluginLoad = bool (*)(const HostInterface*);
+
+inline constexpr const char* pluginPath = "Data/SKSE/Plugins/Vantrel.dll";
+
+struct OpenedPlugin
+{
+    void* module = nullptr; // the module handle; the plug-in stays loaded for good
+    PluginQuery query = nullptr;
+    PluginLoad load = nullptr;
+};
+
+// Each returns an empty string on success, otherwise a message naming the
+// plug-in's path and what went wrong.
+
+// Loads the module at path, relative to the current directory, and resolves
+// both exports.
+std::string OpenPlugin(const char* path, OpenedPlugin& plugin);
+
+std::string QueryPlugin(const OpenedPlugin& plugin, const char* path, const HostInterface& host,
+                        PluginDescription& description);
+
+std::string StartPlugin(const OpenedPlugin& plugin, const char* path, const HostInterface& host);
+
+// The loader's whole sequence: open, query, load.
+std::string LoadPluginLikeHost(const char* path, const HostInterface& host, OpenedPlugin& plugin,
+                               PluginDescription& description);

@@ -1,0 +1,158 @@
+// The stand-in for the game and its plug-in loader: loads the plug-in the way
+// the loader does, then drops a body through the demo scenario, calling the
+// game's methods at their real addresses, and reports how it fell.
+
+#include "DemoReport.h"
+#include "GameImage.h"
+#include "GameMethods.h"
+#include "PluginLoader.h"
+#include "Scenario.h"
+#include "plugin/HookTargets.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace
+{
+constexpr const char* programName = "vantrel-standin-game";
+
+struct Options
+{
+    bool withPlugin = true;
+    std::string svgPath = "vantrel-demo.svg";
+    std::string tracePath;
+};
+
+void PrintUsage(std::ostream& out)
+{
+    out << "usage: " << programName << " [--without-plugin] [--svg FILE] [--trace FILE]\n"
+        << "  Run in a game folder holding " << pluginPath << ".\n"
+        << "  --without-plugin  fall without loading the plug-in\n"
+        << "  --svg FILE        where to write the plot (default vantrel-demo.svg)\n"
+        << "  --trace FILE      also write every step as CSV\n";
+}
+
+int Fail(const std::string& message)
+{
+    std::cerr << programName << ": " << message << '\n';
+    return 1;
+}
+
+// Returns false, having said why, on anything it does not understand.
+bool ParseOptions(int argc, char** argv, Options& options, int& exitCode)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--without-plugin")
+        {
+            options.withPlugin = false;
+        }
+        else if ((argument == "--svg" || argument == "--trace") && i + 1 < argc)
+        {
+            (argument == "--svg" ? options.svgPath : options.tracePath) = argv[++i];
+        }
+        else if (argument == "--help" || argument == "-h")
+        {
+            PrintUsage(std::cout);
+            exitCode = 0;
+            return false;
+        }
+        else
+        {
+            std::cerr << programName << ": "
+                      << (argument.starts_with("--") && argument != "--without-plugin"
+                              ? "missing value or unknown option: "
+                              : "unexpected argument: ")
+                      << argument << '\n';
+            PrintUsage(std::cerr);
+            exitCode = 2;
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* DetourState(std::uint32_t address)
+{
+    return GameImage::ObjectAt<std::uint8_t>(address) == 0xE9 ? "detoured" : "not detoured";
+}
+
+std::string FullPath(const std::string& path)
+{
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return length == 0 || length >= MAX_PATH ? path : std::string(full, length);
+}
+
+template <class Write> bool WriteFile(const std::string& path, Write write)
+{
+    std::ofstream out(path, std::ios::binary);
+    write(out);
+    out.close();
+    return static_cast<bool>(out);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (int exitCode = 0; !ParseOptions(argc, argv, options, exitCode))
+    {
+        return exitCode;
+    }
+
+    if (std::string problem = InstallGameCode(); !problem.empty())
+    {
+        return Fail(problem);
+    }
+
+    if (options.withPlugin)
+    {
+        const HostInterface host{0x01090000, 0x09040000};
+        OpenedPlugin plugin;
+        PluginDescription description{};
+        if (std::string problem = LoadPluginLikeHost(pluginPath, host, plugin, description);
+            !problem.empty())
+        {
+            return Fail(problem);
+        }
+        std::printf("loaded %s: name \"%s\", version %u, description format %u\n", pluginPath,
+                    description.name ? description.name : "(null)", description.version,
+                    description.infoVersion);
+        std::printf("physics method 0x%08X %s, state method 0x%08X %s\n\n",
+                    HookTargets::physicsMethodAddress,
+                    DetourState(HookTargets::physicsMethodAddress), HookTargets::stateMethodAddress,
+                    DetourState(HookTargets::stateMethodAddress));
+    }
+    else
+    {
+        std::printf("running without the plug-in\n\n");
+    }
+
+    const std::vector<StepTrace> trace = RunScenario(demoScenario, FixedAddressGame());
+    const std::vector<PhaseSummary> summaries = SummarisePhases(demoScenario, trace);
+    WritePhaseTable(std::cout, summaries);
+    std::cout << std::flush;
+
+    if (!WriteFile(options.svgPath,
+                   [&](std::ostream& out) { WriteSvgPlot(out, DemoPlot(demoScenario, trace)); }))
+    {
+        return Fail("cannot write " + options.svgPath);
+    }
+    std::printf("\nplot written to %s\n", FullPath(options.svgPath).c_str());
+    if (!options.tracePath.empty())
+    {
+        if (!WriteFile(options.tracePath, [&](std::ostream& out) { WriteTraceCsv(out, trace); }))
+        {
+            return Fail("cannot write " + options.tracePath);
+        }
+        std::printf("trace written to %s\n", FullPath(options.tracePath).c_str());
+    }
+    return 0;
+}
