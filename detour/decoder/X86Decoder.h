@@ -23,7 +23,7 @@ enum class X86Flow
 
 struct X86Instruction
 {
-    std::uint8_t length = 0;   // 0 when the bytes cannot be decoded
+    std::uint8_t length = 0; // 0 when the bytes cannot be decoded
     X86Flow flow = X86Flow::Sequential;
     std::uint8_t condition = 0; // jcc: the condition nibble (0x0 jo .. 0xF jg)
     std::int32_t relative = 0;  // *Relative: target = address of next instruction + relative

@@ -1,0 +1,266 @@
+#include "detour/decoder/X86Decoder.h"
+
+#include "detour/decoder/CodeReader.h"
+#include "detour/decoder/GroupMaps.h"
+#include "detour/decoder/LegacyPrefixes.h"
+#include "detour/decoder/ModRm.h"
+#include "detour/decoder/OneByteMap.h"
+#include "detour/decoder/OpcodeRow.h"
+#include "detour/decoder/ThreeByteMaps.h"
+#include "detour/decoder/TwoByteMap.h"
+
+namespace vantrel::x86
+{
+namespace
+{
+
+// What the opcode bytes have selected, before the operands are read.
+struct Selection
+{
+    const OpcodeRow* row = nullptr;
+    std::uint8_t opcode = 0;
+};
+
+// Follows the 0F, 0F 38 and 0F 3A escapes from an opcode's first byte.
+bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& selection)
+{
+    selection.opcode = firstByte;
+    selection.row = &oneByteMap[firstByte];
+    if (selection.row->kind != RowKind::Escape0F)
+    {
+        return true;
+    }
+    if (!reader.Next(selection.opcode))
+    {
+        return false;
+    }
+    selection.row = &twoByteMap[selection.opcode];
+    const RowKind kind = selection.row->kind;
+    if (kind != RowKind::Escape0F38 && kind != RowKind::Escape0F3A)
+    {
+        return true;
+    }
+    if (!reader.Next(selection.opcode))
+    {
+        return false;
+    }
+    selection.row = kind == RowKind::Escape0F38 ? &threeByteMap0F38[selection.opcode]
+                                                : &threeByteMap0F3A[selection.opcode];
+    return true;
+}
+
+const OpcodeRow (*VexMap(unsigned mapSelect))[256]
+{
+    switch (mapSelect)
+    {
+    case 1:
+        return &twoByteMap;
+    case 2:
+        return &threeByteMap0F38;
+    case 3:
+        return &threeByteMap0F3A;
+    default:
+        return nullptr;
+    }
+}
+
+// A VEX prefix (C5 xx, or C4 xx xx) followed by its opcode. The map comes from
+// the prefix's mmmmm field (C5 implies 0F) and the mandatory prefix from pp.
+bool SelectVexRow(CodeReader& reader, std::uint8_t vexByte, Selection& selection)
+{
+    std::uint8_t payload = 0;
+    if (!reader.Next(payload))
+    {
+        return false;
+    }
+    unsigned mapSelect = 1;
+    if (vexByte == 0xC4)
+    {
+        mapSelect = payload & 0x1F;
+        if (!reader.Next(payload))
+        {
+            return false;
+        }
+    }
+    const auto map = VexMap(mapSelect);
+    if (map == nullptr || !reader.Next(selection.opcode))
+    {
+        return false;
+    }
+    selection.row = &(*map)[selection.opcode];
+    const PrefixSet impliedPrefix = static_cast<PrefixSet>(1u << (payload & 3));
+    return (selection.row->vex & impliedPrefix) != 0;
+}
+
+// In 32-bit mode C4 and C5 are LES and LDS unless the next byte would be a
+// register-form ModRM, which those instructions do not have: then they start
+// a VEX prefix. VEX does not combine with 66, F2, F3 or LOCK.
+bool SelectRow(CodeReader& reader, std::uint8_t firstByte, const LegacyPrefixes& prefixes,
+               Selection& selection)
+{
+    if (oneByteMap[firstByte].kind != RowKind::VexOrFarLoad)
+    {
+        return SelectLegacyRow(reader, firstByte, selection) &&
+               (selection.row->legacy & MandatoryPrefix(prefixes)) != 0;
+    }
+    std::uint8_t next = 0;
+    if (!reader.Peek(next))
+    {
+        return false;
+    }
+    if (!IsRegisterForm(next))
+    {
+        static constexpr OpcodeRow farLoad = Op(ModRm::MemoryOnly);
+        selection.opcode = firstByte;
+        selection.row = &farLoad;
+        return true;
+    }
+    return !prefixes.AnyMandatory() && SelectVexRow(reader, firstByte, selection);
+}
+
+// The operand shape that the opcode and, for a group, its ModRM reg field
+// have chosen.
+struct Shape
+{
+    Immediate immediate = Immediate::NoImmediate;
+    X86Flow flow = X86Flow::Sequential;
+};
+
+bool ReadGroupOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize16, Shape& shape)
+{
+    std::uint8_t modRm = 0;
+    if (!reader.Next(modRm))
+    {
+        return false;
+    }
+    const GroupRow& form = GroupRowFor(row.group, RegField(modRm));
+    const bool defined =
+        IsRegisterForm(modRm) ? (form.registerForms >> RmField(modRm)) & 1 : form.memory;
+    if (!form.defined || !defined)
+    {
+        return false;
+    }
+    shape = {form.immediate, form.flow};
+    return SkipAddressing(reader, modRm, addressSize16);
+}
+
+bool ModRmFormAllowed(ModRm kind, std::uint8_t modRm)
+{
+    switch (kind)
+    {
+    case ModRm::MemoryOnly:
+        return !IsRegisterForm(modRm);
+    case ModRm::RegisterOnly:
+        return IsRegisterForm(modRm);
+    default:
+        return true;
+    }
+}
+
+bool ReadOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize16, Shape& shape)
+{
+    shape = {row.immediate, row.flow};
+    if (row.modRm == ModRm::NoModRm)
+    {
+        return true;
+    }
+    std::uint8_t modRm = 0;
+    if (!reader.Next(modRm) || !ModRmFormAllowed(row.modRm, modRm))
+    {
+        return false;
+    }
+    // Moves to and from control and debug registers ignore mod: whatever
+    // it holds, the operand is a register and no displacement follows.
+    return row.modRm == ModRm::RegisterAlways || SkipAddressing(reader, modRm, addressSize16);
+}
+
+std::size_t ImmediateSize(Immediate immediate, const LegacyPrefixes& prefixes)
+{
+    switch (immediate)
+    {
+    case Immediate::NoImmediate:
+        return 0;
+    case Immediate::Byte:
+    case Immediate::Relative8:
+        return 1;
+    case Immediate::Word:
+        return 2;
+    case Immediate::Enter:
+        return 3;
+    case Immediate::Full:
+    case Immediate::RelativeFull:
+        return prefixes.operandSize ? 2 : 4;
+    case Immediate::FarPointer:
+        return prefixes.operandSize ? 4 : 6;
+    case Immediate::MemoryOffset:
+        return prefixes.addressSize ? 2 : 4;
+    }
+    return 0;
+}
+
+bool IsRelativeBranch(X86Flow flow)
+{
+    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
+           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
+}
+
+} // namespace
+} // namespace vantrel::x86
+
+X86Instruction DecodeX86Instruction(const std::uint8_t* code)
+{
+    using namespace vantrel::x86;
+
+    CodeReader reader(code);
+    LegacyPrefixes prefixes;
+    std::uint8_t firstByte = 0;
+    Selection selection;
+    if (!ReadLegacyPrefixes(reader, prefixes, firstByte) ||
+        !SelectRow(reader, firstByte, prefixes, selection))
+    {
+        return {};
+    }
+
+    const OpcodeRow& row = *selection.row;
+    Shape shape;
+    bool operandRead = false;
+    if (row.kind == RowKind::Group)
+    {
+        operandRead = ReadGroupOperand(reader, row, prefixes.addressSize, shape);
+    }
+    else if (row.kind == RowKind::Instruction)
+    {
+        operandRead = ReadOperand(reader, row, prefixes.addressSize, shape);
+    }
+    if (!operandRead)
+    {
+        return {};
+    }
+
+    X86Instruction instruction;
+    instruction.flow = shape.flow;
+    const std::size_t immediateSize = ImmediateSize(shape.immediate, prefixes);
+    if (IsRelativeBranch(shape.flow))
+    {
+        if (!reader.NextSigned(immediateSize, instruction.relative))
+        {
+            return {};
+        }
+        instruction.relative16 = prefixes.operandSize;
+        if (shape.flow == X86Flow::ConditionalRelative)
+        {
+            instruction.condition = selection.opcode & 0x0F;
+        }
+    }
+    else if (!reader.Skip(immediateSize))
+    {
+        return {};
+    }
+    instruction.length = static_cast<std::uint8_t>(reader.Position());
+    return instruction;
+}
+
+std::size_t X86InstructionLength(const std::uint8_t* code)
+{
+    return DecodeX86Instruction(code).length;
+}
