@@ -1,0 +1,35 @@
+#pragma once
+
+#include "glide/GlidePhysics.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Command
+{
+    Help,
+    Version,
+    Check,
+    Preview,
+};
+
+struct Arguments
+{
+    Command command = Command::Help;
+    std::optional<Command> helpFor; // Help: the command asked about; none for the program
+    std::string file;               // the settings file; the plug-in's own path unless given
+    bool fileGiven = false;
+    Velocity velocity{3.0f, -2.0f, -9.0f}; // Preview: before the step
+    Movement movement{1.0f, 0.5f};         // Preview: before the step
+};
+
+struct ParsedArguments
+{
+    std::optional<Arguments> arguments;
+    std::string error; // when arguments is empty: what is wrong, for the player
+};
+
+// args without the program name.
+ParsedArguments ParseArguments(const std::vector<std::string_view>& args);

@@ -1,0 +1,312 @@
+#include "tools/vantrel-cfg/Explain.h"
+
+#include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/VisibleText.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <set>
+#include <string_view>
+
+namespace
+{
+
+constexpr const char* keyList = "Forward_Speed, Falling_Speed, LiftUp_Speed or LiftDown_Speed";
+constexpr const char* byteOrderMarkFix =
+    "save the file without a byte-order mark (in Notepad: File > Save As, Encoding \"UTF-8\" "
+    "rather than \"UTF-8 with BOM\")";
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + VisibleText(text) + "\"";
+}
+
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view FirstWord(std::string_view text)
+{
+    const auto start = std::find_if_not(text.begin(), text.end(), IsWhiteSpace);
+    const auto end = std::find_if(start, text.end(), IsWhiteSpace);
+    return text.substr(static_cast<std::size_t>(start - text.begin()),
+                       static_cast<std::size_t>(end - start));
+}
+
+std::string Name(const std::optional<SettingKey>& key)
+{
+    return key ? std::string(KeyName(*key)) : std::string("the setting");
+}
+
+// "did you mean ...", for a token that names no key.
+std::string KeyAdvice(const Finding& finding)
+{
+    const std::string key = Name(finding.key);
+    switch (finding.hint)
+    {
+    case KeyHint::Case:
+        return "keys are case-sensitive: write " + key;
+    case KeyHint::Separator:
+        return "write the key, white space (a space or a tab) and the number, with no \"=\" or "
+               "\":\"";
+    case KeyHint::Typo:
+        return "did you mean " + key + "?";
+    case KeyHint::Space:
+        return "keys are written with an underscore: " + key;
+    case KeyHint::None:
+    case KeyHint::Exact:
+        break;
+    }
+    if (finding.token.starts_with('#') || finding.token.starts_with(';'))
+    {
+        return "comments in this file begin with \"//\"";
+    }
+    return {};
+}
+
+Explanation ExplainByteOrderMark(const Finding& finding)
+{
+    const std::string mark = "the file starts with a byte-order mark (the bytes EF BB BF that "
+                             "some editors put in front of UTF-8 text)";
+    if (finding.severity == Severity::Note)
+    {
+        return {"note",
+                mark + "; harmless here because the first line holds no setting, but a setting "
+                       "on the first line would be lost",
+                {},
+                byteOrderMarkFix};
+    }
+    std::string reason = mark + ", which the plug-in reads as part of the first word, so " +
+                         Quoted(finding.token) + " is no key";
+    if (!finding.suggestion.empty())
+    {
+        reason += ": without the mark this line would set " + Name(finding.key) + " to " +
+                  NumberText(finding.value);
+    }
+    return {"ignored", reason, {}, byteOrderMarkFix};
+}
+
+Explanation ExplainNoNumber(const Finding& finding)
+{
+    const std::string_view next = FirstWord(finding.rest);
+    if (finding.hint == KeyHint::Separator &&
+        finding.token.find_first_of("=:") != std::string::npos)
+    {
+        return {"ignored",
+                Quoted(finding.token) +
+                    " is read as one word, since it holds no white space; that word is no key" +
+                    (next.empty() ? ", and no number follows it" : ""),
+                {},
+                KeyAdvice(finding)};
+    }
+    const std::string reason =
+        next.empty() ? "nothing follows " + Quoted(finding.token) + ": a key needs a number"
+                     : Quoted(next) + " after " + Quoted(finding.token) +
+                           " is not a number (a number is written like 2, -0.5 or 1.5e1)";
+    std::string fix = KeyAdvice(finding);
+    if (!fix.empty() && finding.hint != KeyHint::Separator)
+    {
+        fix = Quoted(finding.token) + " is not a key either; " + fix;
+    }
+    return {"ignored", reason, {}, fix};
+}
+
+} // namespace
+
+Explanation Explain(const Finding& finding)
+{
+    switch (finding.kind)
+    {
+    case FindingKind::CommentedOutSetting:
+        return {"note",
+                "a comment: the plug-in skips lines whose first word begins with \"//\"; without "
+                "the slashes this line would set " +
+                    Name(finding.key) + " to " + NumberText(finding.value),
+                {},
+                {}};
+    case FindingKind::ByteOrderMark:
+        return ExplainByteOrderMark(finding);
+    case FindingKind::SixteenBitEncoding:
+        return {"ignored",
+                "the file is saved in a 16-bit encoding (" + finding.detail +
+                    "); the plug-in reads 8-bit text, finds a NUL byte beside every character and "
+                    "applies nothing from this file",
+                {},
+                "save it with the encoding \"UTF-8\" (without BOM) or \"ANSI\""};
+    case FindingKind::NoNumber:
+        return ExplainNoNumber(finding);
+    case FindingKind::NotANumberWord:
+        return {"ignored",
+                Quoted(FirstWord(finding.rest)) +
+                    " is not a number to the plug-in: it reads digits only, no inf, infinity or "
+                    "nan",
+                {},
+                "write a plain number, such as 1000"};
+    case FindingKind::TokenTooLong:
+        return {"ignored",
+                "the first word is " + std::to_string(finding.token.size()) +
+                    " characters long; the plug-in skips a line whose first word has more than " +
+                    std::to_string(maxKeyTokenLength),
+                {},
+                KeyAdvice(finding)};
+    case FindingKind::UnknownKey:
+        return {"ignored",
+                Quoted(finding.token) + " is not one of the keys " + keyList,
+                {},
+                KeyAdvice(finding)};
+    case FindingKind::OutOfRange:
+        return {"ignored",
+                finding.number +
+                    " is too large for a single-precision number (the largest is about 3.4e38), so "
+                    "the plug-in does not use it",
+                {},
+                {}};
+    case FindingKind::ZeroFallingSpeed:
+        return {"ignored",
+                "a Falling_Speed of 0 is refused, because the descent is divided by it" +
+                    (WrittenAsNonZero(finding.number)
+                         ? " (" + finding.number +
+                               " is too small for a single-precision number "
+                               "and becomes 0)"
+                         : std::string()),
+                {},
+                "1 keeps the game's own falling speed; more than 1 falls slower"};
+    case FindingKind::DecimalComma:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": a comma is no decimal mark and ends the number",
+                {},
+                "write a full stop for the decimal mark"};
+    case FindingKind::Hexadecimal:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": hexadecimal is not understood, so the number ends before the \"x\"",
+                {},
+                "write the number in decimal"};
+    case FindingKind::TooSmall:
+        return {"changed",
+                "the plug-in reads 0, not " + finding.number +
+                    ": the number is too close to zero for a single-precision number",
+                {},
+                "the smallest a setting can be, other than 0, is about 1.4e-45"};
+    case FindingKind::Overridden:
+        return {"overridden",
+                "line " + std::to_string(finding.otherLine) + " sets " + Name(finding.key) +
+                    " again (to " + finding.detail + ") and the last one wins, so " +
+                    finding.number + " from this line is not used",
+                {},
+                {}};
+    case FindingKind::BareCarriageReturn:
+        return {
+            finding.severity == Severity::Note ? "note" : "ignored",
+            "carriage returns (\\r) without a line feed after them join lines here; the "
+            "plug-in reads them all as this one line and never reads" +
+                std::string(finding.severity == Severity::Note ? " (no setting among them)" : "") +
+                ":",
+            finding.hiddenLines, "save the file with Windows (CR LF) or Unix (LF) line endings"};
+    case FindingKind::CutAtNul:
+        return {finding.severity == Severity::Changed ? "changed" : "ignored",
+                "a NUL byte (\\x00) ends the line for the plug-in: it reads only " +
+                    Quoted(finding.detail),
+                {},
+                "delete the line and type it again"};
+    }
+    return {};
+}
+
+void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
+                      const TerminalStyle& style)
+{
+    out << "Checking " << path << " (" << report.lines.size()
+        << (report.lines.size() == 1 ? " line" : " lines") << ")\n";
+
+    std::set<std::size_t> ignoredLines;
+    std::set<std::size_t> changedLines;
+    std::size_t shownLine = static_cast<std::size_t>(-1);
+    for (const Finding& finding : report.findings)
+    {
+        if (finding.lineNumber != shownLine)
+        {
+            shownLine = finding.lineNumber;
+            out << "\n";
+            if (shownLine == 0)
+            {
+                out << style.Paint("whole file:", Colour::Bold) << "\n";
+            }
+            else
+            {
+                out << style.Paint("line " + std::to_string(shownLine) + ":", Colour::Bold) << " "
+                    << Quoted(report.lines[shownLine - 1]) << "\n";
+            }
+        }
+        if (finding.severity == Severity::Ignored)
+        {
+            ignoredLines.insert(finding.lineNumber);
+        }
+        else if (finding.severity == Severity::Changed)
+        {
+            changedLines.insert(finding.lineNumber);
+        }
+
+        const Explanation explanation = Explain(finding);
+        const Colour colour = finding.severity == Severity::Ignored   ? Colour::Red
+                              : finding.severity == Severity::Changed ? Colour::Yellow
+                                                                      : Colour::Cyan;
+        out << "  " << style.Paint(explanation.label + ":", colour) << " " << explanation.reason
+            << "\n";
+        for (const std::string& line : explanation.lines)
+        {
+            out << "      " << Quoted(line) << "\n";
+        }
+        if (!explanation.fix.empty())
+        {
+            out << "  fix: " << explanation.fix << "\n";
+        }
+        if (!finding.suggestion.empty() && finding.severity != Severity::Note)
+        {
+            out << "  " << style.Paint("write:", Colour::Green) << " " << Quoted(finding.suggestion)
+                << "\n";
+        }
+    }
+
+    out << "\nSettings the plug-in will use:\n";
+    for (std::size_t key = 0; key < report.effective.size(); ++key)
+    {
+        const EffectiveSetting& setting = report.effective[key];
+        out << "  " << std::left << std::setw(16) << settingKeyNames[key] << std::setw(12)
+            << NumberText(setting.value)
+            << (setting.line == 0 ? std::string("default") : "line " + std::to_string(setting.line))
+            << "\n";
+    }
+
+    for (const std::size_t line : ignoredLines)
+    {
+        changedLines.erase(line);
+    }
+    out << "\n";
+    if (ignoredLines.contains(0))
+    {
+        out << style.Paint("Nothing in this file is applied as written.", Colour::Red) << "\n";
+    }
+    else if (ignoredLines.empty() && changedLines.empty())
+    {
+        out << style.Paint("OK: every setting in the file is applied as written.", Colour::Green)
+            << "\n";
+    }
+    else
+    {
+        auto count = [](std::size_t n, const char* what)
+        { return std::to_string(n) + (n == 1 ? " line " : " lines ") + what; };
+        std::string summary;
+        if (!ignoredLines.empty())
+        {
+            summary = count(ignoredLines.size(), "ignored");
+        }
+        if (!changedLines.empty())
+        {
+            summary += (summary.empty() ? "" : ", ") + count(changedLines.size(), "changed");
+        }
+        out << style.Paint(summary + ": see above.", Colour::Red) << "\n";
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The shortest text that reads back as exactly this single-precision value:
+// 5.1f is "5.1", not "5.0999999".
+std::string NumberText(float value);
+
+// True when a number from the settings file is not zero as written, though
+// it may become zero in single precision ("1e-50").
+bool WrittenAsNonZero(std::string_view number);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "glide/GlidePhysics.h"
+#include "settings/GlideSettings.h"
+#include "tools/vantrel-cfg/TerminalStyle.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+// What one call of the game's physics method does with the glide in front of
+// it, in each band, computed by the plug-in's own glide step.
+
+struct BandStep
+{
+    const char* band;     // "plain glide", ...
+    std::string range;    // the mode values that select the band
+    float modeValue;      // the mode value the step was run with
+    Velocity velocity;    // after the step
+    Movement movement;    // after the step
+    bool changed = false; // anything differs from before the step
+};
+
+struct GlidePreview
+{
+    GlideSettings settings;
+    Velocity velocity;             // before the step
+    Movement movement;             // before the step
+    std::array<BandStep, 4> steps; // plain glide, lift-up, lift-down, outside the glide band
+};
+
+GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement);
+
+// source says where the settings came from (the file name).
+void PrintPreview(std::ostream& out, const GlidePreview& preview, const std::string& source,
+                  const TerminalStyle& style);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class Colour
+{
+    Red,
+    Yellow,
+    Green,
+    Cyan,
+    Bold,
+};
+
+// Colour for a terminal, plain text for a pipe or a file, so that what the
+// tool prints can be pasted into a forum post or compared by a test.
+struct TerminalStyle
+{
+    bool colour = false;
+
+    std::string Paint(std::string_view text, Colour colour) const;
+};
+
+// Colour when standard output is a terminal that understands ANSI sequences
+// and NO_COLOR is not set.
+TerminalStyle StyleForStandardOutput();
