@@ -1,0 +1,22 @@
+#pragma once
+
+#include "detour/TrampolinePool.h"
+
+// Redirects the function at target to replacement: its first bytes become a
+// jmp rel32 to replacement (the rest of the overwritten instructions filled
+// with int3), so every later call arrives there with the caller's stack and
+// registers untouched. Returns a trampoline that runs the overwritten
+// instructions, moved, and continues in the target after them: calling or
+// jumping to it with the target's arguments runs the target as it was.
+//
+// Returns null, with the target byte-for-byte unchanged and no memory kept,
+// when the first instructions cannot be moved (see RelocationStatus) or a
+// memory service fails. A target that already starts with another hook's jmp
+// rel32 is chained: the trampoline jumps on to that hook.
+//
+// Trampolines are never freed and hooks are never removed. Not thread-safe:
+// install on one thread, before other threads can call the target.
+void* InstallDetour(void* target, void* replacement) noexcept;
+
+// The same, with trampolines from pool and memory services from its backend.
+void* InstallDetour(void* target, void* replacement, TrampolinePool& pool) noexcept;

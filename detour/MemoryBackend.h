@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The operating-system memory services the detour facility needs, behind one
+// small interface so that the facility's code is the same on Windows and on
+// POSIX, and so that tests can watch or fail every call.
+
+// Protections the facility asks for. Trampoline pages only ever switch between
+// ReadWrite and ReadExecute; ReadWriteExecute is for the target's own code,
+// which may be running on the very page being patched.
+enum class PageAccess
+{
+    ReadWrite,
+    ReadExecute,
+    ReadWriteExecute,
+};
+
+// The operating system's own protection value of a page, kept only so that it
+// can be put back exactly as it was.
+struct SavedProtection
+{
+    std::uint32_t native = 0;
+};
+
+class MemoryBackend
+{
+  public:
+    virtual ~MemoryBackend() = default;
+
+    virtual std::size_t PageSize() = 0;
+
+    // One page, page-aligned, readable and writable but not executable; null
+    // when none can be had.
+    virtual void* AllocatePage() = 0;
+    virtual void FreePage(void* page) = 0;
+
+    // Changes the protection of whole pages. When previous is not null it
+    // receives the protection the first page had before the call.
+    virtual bool Protect(void* address, std::size_t size, PageAccess access,
+                         SavedProtection* previous) = 0;
+    virtual bool Restore(void* address, std::size_t size, SavedProtection previous) = 0;
+
+    virtual bool FlushInstructionCache(const void* address, std::size_t size) = 0;
+};
+
+// The backend of the platform this was built for; the build picks its source
+// file (MemoryBackendWindows.cpp or MemoryBackendPosix.cpp).
+MemoryBackend& SystemMemoryBackend();

@@ -1,0 +1,117 @@
+#include "detour/MemoryBackend.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+int NativeProtection(PageAccess access)
+{
+    switch (access)
+    {
+    case PageAccess::ReadWrite:
+        return PROT_READ | PROT_WRITE;
+    case PageAccess::ReadExecute:
+        return PROT_READ | PROT_EXEC;
+    case PageAccess::ReadWriteExecute:
+        return PROT_READ | PROT_WRITE | PROT_EXEC;
+    }
+    return PROT_NONE;
+}
+
+int ProtectionFromPermissions(const char* permissions)
+{
+    int protection = PROT_NONE;
+    if (permissions[0] == 'r')
+        protection |= PROT_READ;
+    if (permissions[1] == 'w')
+        protection |= PROT_WRITE;
+    if (permissions[2] == 'x')
+        protection |= PROT_EXEC;
+    return protection;
+}
+
+// POSIX has no call that reports a page's protection, so it is read from the
+// kernel's list of this process's mappings.
+bool CurrentProtection(const void* address, int* protection)
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr)
+        return false;
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    bool found = false;
+    bool atLineStart = true;
+    char line[256];
+    while (!found && std::fgets(line, sizeof line, maps) != nullptr)
+    {
+        // A line longer than the buffer (a long path) arrives in pieces; only
+        // the first piece starts with the address range.
+        const bool lineEnds = std::strchr(line, '\n') != nullptr;
+        unsigned long long start = 0;
+        unsigned long long end = 0;
+        char permissions[5] = {};
+        if (atLineStart && std::sscanf(line, "%llx-%llx %4s", &start, &end, permissions) == 3 &&
+            start <= wanted && wanted < end)
+        {
+            *protection = ProtectionFromPermissions(permissions);
+            found = true;
+        }
+        atLineStart = lineEnds;
+    }
+    std::fclose(maps);
+    return found;
+}
+
+class PosixMemoryBackend final : public MemoryBackend
+{
+  public:
+    std::size_t PageSize() override { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+    void* AllocatePage() override
+    {
+        void* page =
+            mmap(nullptr, PageSize(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return page == MAP_FAILED ? nullptr : page;
+    }
+
+    void FreePage(void* page) override { munmap(page, PageSize()); }
+
+    bool Protect(void* address, std::size_t size, PageAccess access,
+                 SavedProtection* previous) override
+    {
+        int old = PROT_NONE;
+        if (previous != nullptr && !CurrentProtection(address, &old))
+            return false;
+        if (mprotect(address, size, NativeProtection(access)) != 0)
+            return false;
+        if (previous != nullptr)
+            previous->native = static_cast<std::uint32_t>(old);
+        return true;
+    }
+
+    bool Restore(void* address, std::size_t size, SavedProtection previous) override
+    {
+        return mprotect(address, size, static_cast<int>(previous.native)) == 0;
+    }
+
+    bool FlushInstructionCache(const void* address, std::size_t size) override
+    {
+        // A no-op on x86, which keeps its caches coherent, but it says what
+        // the code needs.
+        auto* begin = static_cast<char*>(const_cast<void*>(address));
+        __builtin___clear_cache(begin, begin + size);
+        return true;
+    }
+};
+
+} // namespace
+
+MemoryBackend& SystemMemoryBackend()
+{
+    static PosixMemoryBackend backend;
+    return backend;
+}

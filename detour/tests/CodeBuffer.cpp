@@ -1,0 +1,27 @@
+#include "detour/tests/CodeBuffer.h"
+
+#include "detour/tests/TestMemory.h"
+
+#include <cstring>
+#include <stdexcept>
+
+CodeBuffer::CodeBuffer(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+    : pages(AllocateTestPages(pageCount)), code(static_cast<std::uint8_t*>(pages) + offset)
+{
+    const std::size_t size = pageCount * TestPageSize();
+    if (offset + bytes.size() > size)
+        throw std::invalid_argument("code does not fit in the buffer");
+    std::memset(pages, 0xCC, size);
+    std::memcpy(code, bytes.data(), bytes.size());
+    MakeTestPagesExecutable(pages, pageCount);
+}
+
+CodeBuffer::~CodeBuffer()
+{
+    FreeTestPages(pages, pageCount);
+}
+
+std::vector<std::uint8_t> CodeBuffer::Bytes(std::size_t count) const
+{
+    return {code, code + count};
+}

@@ -1,0 +1,191 @@
+#include "detour/Relocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The trampoline is built as if it lay this far after the code, so that a
+// displacement back to the original code is the same number wherever the
+// test's array happens to be.
+constexpr std::int64_t trampolineDistance = 0x1000;
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes joined;
+    for (const Bytes& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+Bytes Rel32(std::int64_t value)
+{
+    const auto encoded = static_cast<std::uint32_t>(value);
+    Bytes bytes(4);
+    std::memcpy(bytes.data(), &encoded, 4);
+    return bytes;
+}
+
+// rel32 of a branch in the trampoline that ends at trampoline offset end and
+// goes to offset destination of the original code.
+Bytes ToOriginal(std::int64_t destination, std::int64_t end)
+{
+    return Rel32(destination - end - trampolineDistance);
+}
+
+// The code under test, followed by int3 so the decoder may read its full
+// window past the end of a short case.
+Bytes Padded(Bytes code)
+{
+    code.resize(32, 0xCC);
+    return code;
+}
+
+struct Relocation
+{
+    std::string name;
+    Bytes code;
+    std::size_t patchedLength;
+    Bytes trampoline;
+};
+
+void PrintTo(const Relocation& relocation, std::ostream* out)
+{
+    *out << relocation.name;
+}
+
+const Relocation relocations[] = {
+    {"HotPatchStartCopiedAsIs",
+     {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08},
+     5,
+     Join({{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0xE9}, ToOriginal(5, 10)})},
+    {"ExceptionFramePushes",
+     {0x6A, 0xFF, 0x68, 0x44, 0x33, 0x22, 0x11, 0x64, 0xA1, 0x00, 0x00, 0x00, 0x00},
+     7,
+     Join({{0x6A, 0xFF, 0x68, 0x44, 0x33, 0x22, 0x11, 0xE9}, ToOriginal(7, 12)})},
+    {"FsRelativeLoadCopiedAsIs",
+     {0x64, 0xA1, 0x00, 0x00, 0x00, 0x00, 0x50},
+     6,
+     Join({{0x64, 0xA1, 0x00, 0x00, 0x00, 0x00, 0xE9}, ToOriginal(6, 11)})},
+    {"JccRel8LeavingTheCopyIsWidened",
+     {0x85, 0xC9, 0x74, 0x04, 0x8D, 0x41, 0x01, 0xC3, 0xB8, 0x2A, 0x00, 0x00, 0x00, 0xC3},
+     7,
+     Join({{0x85, 0xC9, 0x0F, 0x84},
+           ToOriginal(8, 8),
+           {0x8D, 0x41, 0x01, 0xE9},
+           ToOriginal(7, 16)})},
+    {"PrefixedJccRel8KeepsItsPrefix",
+     {0x85, 0xC0, 0x3E, 0x74, 0x10},
+     5,
+     Join({{0x85, 0xC0, 0x3E, 0x0F, 0x84}, ToOriginal(21, 9), {0xE9}, ToOriginal(5, 14)})},
+    {"JccRel32IsRetargeted",
+     {0x85, 0xC0, 0x0F, 0x85, 0x00, 0x01, 0x00, 0x00},
+     8,
+     Join({{0x85, 0xC0, 0x0F, 0x85}, ToOriginal(264, 8), {0xE9}, ToOriginal(8, 13)})},
+    // The jz lands on the second dec, which the widened jz moves from 3 to 7.
+    {"JccRel8InsideTheCopyFollowsItsInstruction",
+     {0x49, 0x74, 0x01, 0x49, 0x8D, 0x41, 0x64, 0xC3},
+     7,
+     Join({{0x49, 0x0F, 0x84}, Rel32(1), {0x49, 0x8D, 0x41, 0x64, 0xE9}, ToOriginal(7, 16)})},
+    {"BranchBackToTheStartStaysInTheTrampoline",
+     {0x40, 0x75, 0xFD, 0x8B, 0xC1},
+     5,
+     Join({{0x40, 0x0F, 0x85}, Rel32(-7), {0x8B, 0xC1, 0xE9}, ToOriginal(5, 14)})},
+    // inc eax; jz +0; loop -5 (to the inc): the loop stays rel8 but must
+    // reach back over the widened jz.
+    {"LoopInsideTheCopyReachesOverAWidenedBranch",
+     {0x40, 0x74, 0x00, 0xE2, 0xFB, 0xC3},
+     5,
+     Join({{0x40, 0x0F, 0x84}, Rel32(0), {0xE2, 0xF7, 0xE9}, ToOriginal(5, 14)})},
+    {"CallRel32GoesToItsOriginalDestination",
+     {0xE8, 0x03, 0x00, 0x00, 0x00, 0x40, 0xC3, 0xCC, 0x8B, 0x44, 0x24, 0x08, 0xC3},
+     5,
+     Join({{0xE8}, ToOriginal(8, 5), {0xE9}, ToOriginal(5, 10)})},
+    {"EarlierHooksJumpIsFollowed", Join({{0xE9}, Rel32(0x12345678 - 5)}), 5,
+     Join({{0xE9}, ToOriginal(0x12345678, 5)})},
+    {"JmpRel8OverPaddingIsWidened",
+     {0xEB, 0x03, 0xCC, 0xCC, 0xCC, 0x8D, 0x04, 0x11, 0xC3},
+     5,
+     Join({{0xE9}, ToOriginal(5, 5)})},
+    {"ShortFunctionThenInt3", {0x8D, 0x04, 0x11, 0xC3, 0xCC}, 5, {0x8D, 0x04, 0x11, 0xC3}},
+    {"ShortFunctionThenNop", {0x8D, 0x04, 0x11, 0xC3, 0x90, 0x90}, 5, {0x8D, 0x04, 0x11, 0xC3}},
+    {"RetEndingExactlyAtFiveBytes",
+     {0x8B, 0x44, 0x24, 0x04, 0xC3, 0x55},
+     5,
+     {0x8B, 0x44, 0x24, 0x04, 0xC3}},
+};
+
+class RelocationTest : public ::testing::TestWithParam<Relocation>
+{
+};
+
+TEST_P(RelocationTest, BuildsTheExpectedTrampoline)
+{
+    const Relocation& relocation = GetParam();
+    const Bytes code = Padded(relocation.code);
+    const auto codeAddress =
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(code.data()));
+
+    const RelocationPlan plan = PlanRelocation(code.data());
+    ASSERT_EQ(plan.status, RelocationStatus::Relocated);
+    EXPECT_EQ(plan.patchedLength, relocation.patchedLength);
+
+    const TrampolineCode trampoline = EmitTrampoline(
+        plan, code.data(), codeAddress + static_cast<std::uint32_t>(trampolineDistance));
+    EXPECT_EQ(Bytes(trampoline.bytes.begin(), trampoline.bytes.begin() + trampoline.length),
+              relocation.trampoline);
+}
+
+INSTANTIATE_TEST_SUITE_P(Relocations, RelocationTest, ::testing::ValuesIn(relocations),
+                         [](const auto& info) { return info.param.name; });
+
+struct Refusal
+{
+    std::string name;
+    Bytes code;
+    RelocationStatus status;
+};
+
+TEST(RelocationRefusal, NamesWhyTheCodeCannotMove)
+{
+    const Refusal refusals[] = {
+        {"undefined opcode 0F 04", {0x0F, 0x04, 0x90, 0x90, 0x90}, RelocationStatus::Undecodable},
+        {"undecodable after a good instruction", {0x55, 0x0F, 0x04}, RelocationStatus::Undecodable},
+        {"jmp rel16", {0x66, 0xE9, 0x10, 0x00, 0x90}, RelocationStatus::Rel16Branch},
+        {"jcc rel16", {0x85, 0xC0, 0x66, 0x0F, 0x84, 0x10, 0x00}, RelocationStatus::Rel16Branch},
+        {"loop forward out of the copy",
+         {0xE2, 0x10, 0x90, 0x90, 0x90},
+         RelocationStatus::LoopLeavesCopy},
+        {"loopne back before the function",
+         {0x40, 0xE0, 0xF0, 0x40, 0x40},
+         RelocationStatus::LoopLeavesCopy},
+        {"jecxz out of the copy", {0x31, 0xC0, 0xE3, 0x20, 0x90}, RelocationStatus::LoopLeavesCopy},
+        {"ret, then code", {0x31, 0xC0, 0xC3, 0x55, 0x8B}, RelocationStatus::EndsBeforePatch},
+        {"ret, padding, then code",
+         {0xC3, 0xCC, 0x90, 0x55, 0x8B},
+         RelocationStatus::EndsBeforePatch},
+        {"indirect jmp, then code",
+         {0xFF, 0xE0, 0x55, 0x8B, 0xEC},
+         RelocationStatus::EndsBeforePatch},
+        {"jmp rel8, then code", {0xEB, 0x10, 0x55, 0x8B, 0xEC}, RelocationStatus::EndsBeforePatch},
+        {"branch into the middle of a copied instruction",
+         {0x74, 0x01, 0xB8, 0, 0, 0, 0},
+         RelocationStatus::BranchIntoPatch},
+        {"branch into overwritten padding",
+         {0x75, 0x01, 0xC3, 0xCC, 0xCC},
+         RelocationStatus::BranchIntoPatch},
+    };
+    for (const Refusal& refusal : refusals)
+    {
+        const Bytes code = Padded(refusal.code);
+        EXPECT_EQ(PlanRelocation(code.data()).status, refusal.status) << refusal.name;
+    }
+}
+
+} // namespace

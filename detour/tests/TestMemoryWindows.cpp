@@ -1,0 +1,57 @@
+#include "detour/tests/TestMemory.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+PageState QueryPage(const void* address)
+{
+    MEMORY_BASIC_INFORMATION info{};
+    if (VirtualQuery(address, &info, sizeof info) == 0 || info.State != MEM_COMMIT)
+        throw std::runtime_error("address not mapped");
+    switch (info.Protect & 0xFF)
+    {
+    case PAGE_READONLY:
+        return {true, false, false};
+    case PAGE_READWRITE:
+    case PAGE_WRITECOPY:
+        return {true, true, false};
+    case PAGE_EXECUTE:
+        return {false, false, true};
+    case PAGE_EXECUTE_READ:
+        return {true, false, true};
+    case PAGE_EXECUTE_READWRITE:
+    case PAGE_EXECUTE_WRITECOPY:
+        return {true, true, true};
+    default:
+        return {};
+    }
+}
+
+std::size_t TestPageSize()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+
+void* AllocateTestPages(std::size_t count)
+{
+    void* pages =
+        VirtualAlloc(nullptr, count * TestPageSize(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (pages == nullptr)
+        throw std::runtime_error("VirtualAlloc failed");
+    return pages;
+}
+
+void MakeTestPagesExecutable(void* pages, std::size_t count)
+{
+    DWORD old = 0;
+    if (!VirtualProtect(pages, count * TestPageSize(), PAGE_EXECUTE_READ, &old))
+        throw std::runtime_error("VirtualProtect failed");
+}
+
+void FreeTestPages(void* pages, std::size_t)
+{
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
