@@ -127,15 +127,15 @@ std::vector<std::uint8_t> StateMethodAssembly(std::uint32_t address)
     return code.Code();
 }
 
-// The methods of the unrelocatable builds: a method that is over after
-// three bytes ("ret 4") and is followed straight away by other code, so the
-// five bytes a jump needs would run into that code; and that code opens with
-// an instruction that no x86 decoder accepts (0F FF, reserved), so no
-// facility can relocate even by accident.
+// The method of the unrelocatable builds: over after "ret 4", three bytes,
+// with the next function's hot-patchable prologue straight after it. The
+// five bytes a jump needs would run into that function, and there is no
+// padding to spare.
 std::vector<std::uint8_t> UnrelocatableMethodAssembly()
 {
-    return {0xC2, 0x04, 0x00, // ret 4
-            0x0F, 0xFF, 0x55, 0x8B, 0xEC, 0x5D, 0xC3};
+    return {0xC2, 0x04, 0x00,             // ret 4
+            0x8B, 0xFF, 0x55, 0x8B, 0xEC, // mov edi, edi / push ebp / mov ebp, esp
+            0x33, 0xC0, 0x5D, 0xC3};      // xor eax, eax / pop ebp / ret
 }
 
 // cdecl, the setup pointer as its one argument. The scratch words keep the

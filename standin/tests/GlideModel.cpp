@@ -1,0 +1,45 @@
+#include "GlideModel.h"
+
+#include "glide/GlidePhysics.h"
+#include "standin/GameMethods.h"
+
+#include <memory>
+
+namespace
+{
+struct PlainGame
+{
+    using Mover = GameMover*;
+    using StepRecord = GameStepRecord*;
+    using MotionState = GameMotionState*;
+
+    float modeValue = 0.0f;
+
+    float ReadModeValue() const { return modeValue; }
+    MotionState MotionStateOf(Mover mover) const { return mover->motionState; }
+    Velocity ReadVelocity(MotionState state) const
+    {
+        return {state->velocity.x, state->velocity.y, state->velocity.z};
+    }
+    void WriteVelocity(MotionState state, Velocity v) const { state->velocity = {v.x, v.y, v.z}; }
+    Movement ReadMovement(StepRecord step) const { return {step->movement.x, step->movement.y}; }
+    void WriteMovement(StepRecord step, Movement m) const { step->movement = {m.x, m.y}; }
+    std::uint32_t RunOriginalPhysics(Mover mover, StepRecord step) const
+    {
+        return RunGamePhysics(mover, step);
+    }
+};
+} // namespace
+
+ScenarioGame ModelGame(const GlideSettings& settings)
+{
+    glideSettings = settings;
+    glideEnabled.store(true);
+    auto game = std::make_shared<PlainGame>();
+    return ScenarioGame{
+        .physics = [game](GameMover* mover, GameStepRecord* step)
+        { return GlidePhysicsStep(*game, mover, step); },
+        .sendStateCode = [](std::int32_t stateCode) { ApplyStateCode(stateCode); },
+        .setModeValue = [game](float modeValue) { game->modeValue = modeValue; },
+    };
+}
