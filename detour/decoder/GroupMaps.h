@@ -173,9 +173,9 @@ inline constexpr GroupTable tables[] = {
          MemoryForm(),                         // /2 ldmxcsr
          MemoryForm(),                         // /3 stmxcsr
          MemoryForm(),                         // /4 xsave
-         MemoryAndRegisterForms(allRegisters), // /5 xrstor; lfence
-         MemoryAndRegisterForms(allRegisters), // /6 xsaveopt, clwb; mfence
-         MemoryAndRegisterForms(allRegisters), // /7 clflush, clflushopt; sfence
+         MemoryAndRegisterForms(allRegisters), // /5 xrstor; E8..EF lfence
+         MemoryAndRegisterForms(0x01),         // /6 xsaveopt, clwb; F0 mfence
+         MemoryAndRegisterForms(0x01),         // /7 clflush, clflushopt; F8 sfence
      }},
     {X87D8,
      {

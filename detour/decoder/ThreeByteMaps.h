@@ -26,524 +26,204 @@ inline constexpr OpcodeRow avx = VexOnly(Any, NoImmediate, prefix66);
 inline constexpr OpcodeRow sse4Imm = Sse(Any, Byte, prefix66, prefix66);
 inline constexpr OpcodeRow avxImm = VexOnly(Any, Byte, prefix66);
 
+// clang-format off
 inline constexpr OpcodeRow map0F38[] = {
-    ssse3,
-    ssse3,
-    ssse3,
-    ssse3, // 00-03 pshufb, phaddw, phaddd, phaddsw
-    ssse3,
-    ssse3,
-    ssse3,
-    ssse3, // 04-07 pmaddubsw, phsubw, phsubd, phsubsw
-    ssse3,
-    ssse3,
-    ssse3,
-    ssse3, // 08-0B psignb/w/d, pmulhrsw
-    avx,
-    avx,
-    avx,
-    avx,                                     // 0C-0F vpermilps/pd, vtestps/pd
-    Sse(Any, NoImmediate, prefix66, noForm), // 10 pblendvb
-    undefined,
-    undefined,                               // 11-12
-    avx,                                     // 13 vcvtph2ps
-    Sse(Any, NoImmediate, prefix66, noForm), // 14 blendvps
-    Sse(Any, NoImmediate, prefix66, noForm), // 15 blendvpd
-    avx,                                     // 16 vpermps
-    sse4,                                    // 17 ptest
-    avx,
-    avx,
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 18-1A vbroadcastss/sd/f128
-    undefined,                                  // 1B
-    ssse3,
-    ssse3,
-    ssse3,     // 1C-1E pabsb/w/d
-    undefined, // 1F
-    sse4,
-    sse4,
-    sse4,
-    sse4,
-    sse4,
-    sse4, // 20-25 pmovsx(bw,bd,bq,wd,wq,dq)
-    undefined,
-    undefined, // 26-27
-    sse4,
-    sse4,                                             // 28-29 pmuldq, pcmpeqq
-    Sse(MemoryOnly, NoImmediate, prefix66, prefix66), // 2A movntdqa
-    sse4,                                             // 2B packusdw
-    VexOnly(MemoryOnly, NoImmediate, prefix66),       // 2C vmaskmovps load
-    VexOnly(MemoryOnly, NoImmediate, prefix66),       // 2D vmaskmovpd load
-    VexOnly(MemoryOnly, NoImmediate, prefix66),       // 2E vmaskmovps store
-    VexOnly(MemoryOnly, NoImmediate, prefix66),       // 2F vmaskmovpd store
-    sse4,
-    sse4,
-    sse4,
-    sse4,
-    sse4,
-    sse4, // 30-35 pmovzx(bw,bd,bq,wd,wq,dq)
-    avx,  // 36 vpermd
-    sse4, // 37 pcmpgtq
-    sse4,
-    sse4,
-    sse4,
-    sse4, // 38-3B pminsb, pminsd, pminuw, pminud
-    sse4,
-    sse4,
-    sse4,
-    sse4, // 3C-3F pmaxsb, pmaxsd, pmaxuw, pmaxud
-    sse4,
-    sse4, // 40-41 pmulld, phminposuw
-    undefined,
-    undefined,
-    undefined, // 42-44
-    avx,
-    avx,
-    avx, // 45-47 vpsrlv, vpsrav, vpsllv
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 48-4B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 4C-4F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 50-53
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 54-57
-    avx,
-    avx,                                        // 58-59 vpbroadcastd/q
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 5A vbroadcasti128
-    undefined,                                  // 5B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 5C-5F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 60-63
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 64-67
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 68-6B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 6C-6F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 70-73
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 74-77
-    avx,
-    avx, // 78-79 vpbroadcastb/w
-    undefined,
-    undefined, // 7A-7B
-    undefined,
-    undefined,
-    undefined,
-    undefined,                                      // 7C-7F
-    Sse(MemoryOnly, NoImmediate, prefix66, noForm), // 80 invept
-    Sse(MemoryOnly, NoImmediate, prefix66, noForm), // 81 invvpid
-    Sse(MemoryOnly, NoImmediate, prefix66, noForm), // 82 invpcid
-    undefined,                                      // 83
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 84-87
-    undefined,
-    undefined,
-    undefined,
-    undefined,                                  // 88-8B
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 8C vpmaskmovd/q load
-    undefined,                                  // 8D
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 8E vpmaskmovd/q store
-    undefined,                                  // 8F
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 90 vpgatherdd/dq
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 91 vpgatherqd/qq
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 92 vgatherdps/dpd
-    VexOnly(MemoryOnly, NoImmediate, prefix66), // 93 vgatherqps/qpd
-    undefined,
-    undefined, // 94-95
-    avx,
-    avx, // 96-97 vfmaddsub132, vfmsubadd132
-    avx,
-    avx,
-    avx,
-    avx, // 98-9B vfmadd132, vfmsub132 (ps/pd, ss/sd)
-    avx,
-    avx,
-    avx,
-    avx, // 9C-9F vfnmadd132, vfnmsub132
-    undefined,
-    undefined,
-    undefined,
-    undefined, // A0-A3
-    undefined,
-    undefined, // A4-A5
-    avx,
-    avx, // A6-A7 vfmaddsub213, vfmsubadd213
-    avx,
-    avx,
-    avx,
-    avx, // A8-AB vfmadd213, vfmsub213
-    avx,
-    avx,
-    avx,
-    avx, // AC-AF vfnmadd213, vfnmsub213
-    undefined,
-    undefined,
-    undefined,
-    undefined, // B0-B3
-    undefined,
-    undefined, // B4-B5
-    avx,
-    avx, // B6-B7 vfmaddsub231, vfmsubadd231
-    avx,
-    avx,
-    avx,
-    avx, // B8-BB vfmadd231, vfmsub231
-    avx,
-    avx,
-    avx,
-    avx, // BC-BF vfnmadd231, vfnmsub231
-    undefined,
-    undefined,
-    undefined,
-    undefined, // C0-C3
-    undefined,
-    undefined,
-    undefined,
-    undefined,                               // C4-C7
-    Sse(Any, NoImmediate, noPrefix, noForm), // C8 sha1nexte
-    Sse(Any, NoImmediate, noPrefix, noForm), // C9 sha1msg1
-    Sse(Any, NoImmediate, noPrefix, noForm), // CA sha1msg2
-    Sse(Any, NoImmediate, noPrefix, noForm), // CB sha256rnds2
-    Sse(Any, NoImmediate, noPrefix, noForm), // CC sha256msg1
-    Sse(Any, NoImmediate, noPrefix, noForm), // CD sha256msg2
-    undefined,                               // CE
-    sse4,                                    // CF gf2p8mulb
-    undefined,
-    undefined,
-    undefined,
-    undefined, // D0-D3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // D4-D7
-    undefined,
-    undefined,
-    undefined, // D8-DA
-    sse4,      // DB aesimc
-    sse4,
-    sse4,
-    sse4,
-    sse4, // DC-DF aesenc(last), aesdec(last)
-    undefined,
-    undefined,
-    undefined,
-    undefined, // E0-E3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // E4-E7
-    undefined,
-    undefined,
-    undefined,
-    undefined, // E8-EB
-    undefined,
-    undefined,
-    undefined,
-    undefined,                                                 // EC-EF
-    Sse(Any, NoImmediate, mmxOrSse | prefixF2, noForm),        // F0 movbe r,m / crc32 r,r/m8
-    Sse(Any, NoImmediate, mmxOrSse | prefixF2, noForm),        // F1 movbe m,r / crc32 r,r/m
-    VexOnly(Any, NoImmediate, noPrefix),                       // F2 andn
-    VexOnly(Any, NoImmediate, noPrefix),                       // F3 group 17: blsr, blsmsk, blsi
-    undefined,                                                 // F4
+    ssse3, ssse3, ssse3, ssse3,                            // 00-03 pshufb, phadd(w,d,sw)
+    ssse3, ssse3, ssse3, ssse3,                            // 04-07 pmaddubsw, phsub(w,d,sw)
+    ssse3, ssse3, ssse3, ssse3,                            // 08-0B psignb/w/d, pmulhrsw
+    avx, avx, avx, avx,                                    // 0C-0F vpermilps/pd, vtestps/pd
+    Sse(Any, NoImmediate, prefix66, noForm),               // 10 pblendvb
+    undefined, undefined,                                  // 11-12
+    avx,                                                   // 13 vcvtph2ps
+    Sse(Any, NoImmediate, prefix66, noForm),               // 14 blendvps
+    Sse(Any, NoImmediate, prefix66, noForm),               // 15 blendvpd
+    avx,                                                   // 16 vpermps
+    sse4,                                                  // 17 ptest
+    avx, avx, VexOnly(MemoryOnly, NoImmediate, prefix66),  // 18-1A vbroadcastss/sd/f128
+    undefined,                                             // 1B
+    ssse3, ssse3, ssse3,                                   // 1C-1E pabsb/w/d
+    undefined,                                             // 1F
+    sse4, sse4, sse4, sse4, sse4, sse4,                    // 20-25 pmovsx(bw,bd,bq,wd,wq,dq)
+    undefined, undefined,                                  // 26-27
+    sse4, sse4,                                            // 28-29 pmuldq, pcmpeqq
+    Sse(MemoryOnly, NoImmediate, prefix66, prefix66),      // 2A movntdqa
+    sse4,                                                  // 2B packusdw
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2C vmaskmovps load
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2D vmaskmovpd load
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2E vmaskmovps store
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2F vmaskmovpd store
+    sse4, sse4, sse4, sse4, sse4, sse4,                    // 30-35 pmovzx(bw,bd,bq,wd,wq,dq)
+    avx,                                                   // 36 vpermd
+    sse4,                                                  // 37 pcmpgtq
+    sse4, sse4, sse4, sse4,                                // 38-3B pminsb, pminsd, pminuw, pminud
+    sse4, sse4, sse4, sse4,                                // 3C-3F pmaxsb, pmaxsd, pmaxuw, pmaxud
+    sse4, sse4,                                            // 40-41 pmulld, phminposuw
+    undefined, undefined, undefined,                       // 42-44
+    avx, avx, avx,                                         // 45-47 vpsrlv, vpsrav, vpsllv
+    undefined, undefined, undefined, undefined,            // 48-4B
+    undefined, undefined, undefined, undefined,            // 4C-4F
+    undefined, undefined, undefined, undefined,            // 50-53
+    undefined, undefined, undefined, undefined,            // 54-57
+    avx, avx,                                              // 58-59 vpbroadcastd/q
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 5A vbroadcasti128
+    undefined,                                             // 5B
+    undefined, undefined, undefined, undefined,            // 5C-5F
+    undefined, undefined, undefined, undefined,            // 60-63
+    undefined, undefined, undefined, undefined,            // 64-67
+    undefined, undefined, undefined, undefined,            // 68-6B
+    undefined, undefined, undefined, undefined,            // 6C-6F
+    undefined, undefined, undefined, undefined,            // 70-73
+    undefined, undefined, undefined, undefined,            // 74-77
+    avx, avx,                                              // 78-79 vpbroadcastb/w
+    undefined, undefined,                                  // 7A-7B
+    undefined, undefined, undefined, undefined,            // 7C-7F
+    Sse(MemoryOnly, NoImmediate, prefix66, noForm),        // 80 invept
+    Sse(MemoryOnly, NoImmediate, prefix66, noForm),        // 81 invvpid
+    Sse(MemoryOnly, NoImmediate, prefix66, noForm),        // 82 invpcid
+    undefined,                                             // 83
+    undefined, undefined, undefined, undefined,            // 84-87
+    undefined, undefined, undefined, undefined,            // 88-8B
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 8C vpmaskmovd/q load
+    undefined,                                             // 8D
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 8E vpmaskmovd/q store
+    undefined,                                             // 8F
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 90 vpgatherdd/dq
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 91 vpgatherqd/qq
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 92 vgatherdps/dpd
+    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 93 vgatherqps/qpd
+    undefined, undefined,                                  // 94-95
+    avx, avx,                                              // 96-97 vfmaddsub132, vfmsubadd132
+    avx, avx, avx, avx,                                    // 98-9B vfmadd132, vfmsub132
+    avx, avx, avx, avx,                                    // 9C-9F vfnmadd132, vfnmsub132
+    undefined, undefined, undefined, undefined,            // A0-A3
+    undefined, undefined,                                  // A4-A5
+    avx, avx,                                              // A6-A7 vfmaddsub213, vfmsubadd213
+    avx, avx, avx, avx,                                    // A8-AB vfmadd213, vfmsub213
+    avx, avx, avx, avx,                                    // AC-AF vfnmadd213, vfnmsub213
+    undefined, undefined, undefined, undefined,            // B0-B3
+    undefined, undefined,                                  // B4-B5
+    avx, avx,                                              // B6-B7 vfmaddsub231, vfmsubadd231
+    avx, avx, avx, avx,                                    // B8-BB vfmadd231, vfmsub231
+    avx, avx, avx, avx,                                    // BC-BF vfnmadd231, vfnmsub231
+    undefined, undefined, undefined, undefined,            // C0-C3
+    undefined, undefined, undefined, undefined,            // C4-C7
+    Sse(Any, NoImmediate, noPrefix, noForm),               // C8 sha1nexte
+    Sse(Any, NoImmediate, noPrefix, noForm),               // C9 sha1msg1
+    Sse(Any, NoImmediate, noPrefix, noForm),               // CA sha1msg2
+    Sse(Any, NoImmediate, noPrefix, noForm),               // CB sha256rnds2
+    Sse(Any, NoImmediate, noPrefix, noForm),               // CC sha256msg1
+    Sse(Any, NoImmediate, noPrefix, noForm),               // CD sha256msg2
+    undefined,                                             // CE
+    sse4,                                                  // CF gf2p8mulb
+    undefined, undefined, undefined, undefined,            // D0-D3
+    undefined, undefined, undefined, undefined,            // D4-D7
+    undefined, undefined, undefined,                       // D8-DA
+    sse4,                                                  // DB aesimc
+    sse4, sse4, sse4, sse4,                                // DC-DF aesenc(last), aesdec(last)
+    undefined, undefined, undefined, undefined,            // E0-E3
+    undefined, undefined, undefined, undefined,            // E4-E7
+    undefined, undefined, undefined, undefined,            // E8-EB
+    undefined, undefined, undefined, undefined,            // EC-EF
+    Sse(Any, NoImmediate, mmxOrSse | prefixF2, noForm),    // F0 movbe r,m / crc32 r,r/m8
+    Sse(Any, NoImmediate, mmxOrSse | prefixF2, noForm),    // F1 movbe m,r / crc32 r,r/m
+    VexOnly(Any, NoImmediate, noPrefix),                   // F2 andn
+    VexOnly(Any, NoImmediate, noPrefix),                   // F3 group 17: blsr, blsmsk, blsi
+    undefined,                                             // F4
     VexOnly(Any, NoImmediate, noPrefix | prefixF3 | prefixF2), // F5 bzhi, pext, pdep
-    Sse(Any, NoImmediate, prefix66 | prefixF3, prefixF2),      // F6 adcx, adox / mulx
-    VexOnly(Any, NoImmediate, anyPrefix),                      // F7 bextr, shlx, sarx, shrx
-    undefined,
-    undefined,
-    undefined,
-    undefined, // F8-FB
-    undefined,
-    undefined,
-    undefined,
-    undefined, // FC-FF
+    Sse(Any, NoImmediate, prefix66 | prefixF3, prefixF2),  // F6 adcx, adox / mulx
+    VexOnly(Any, NoImmediate, anyPrefix),                  // F7 bextr, shlx, sarx, shrx
+    undefined, undefined, undefined, undefined,            // F8-FB
+    undefined, undefined, undefined, undefined,            // FC-FF
 };
+// clang-format on
 static_assert(std::size(map0F38) == 256);
 
+// clang-format off
 inline constexpr OpcodeRow map0F3A[] = {
-    avxImm,
-    avxImm,    // 00-01 vpermq, vpermpd
-    avxImm,    // 02 vpblendd
-    undefined, // 03
-    avxImm,
-    avxImm,    // 04-05 vpermilps/pd ib
-    avxImm,    // 06 vperm2f128
-    undefined, // 07
-    sse4Imm,
-    sse4Imm,
-    sse4Imm,
-    sse4Imm, // 08-0B roundps/pd/ss/sd
-    sse4Imm,
-    sse4Imm,
-    sse4Imm,                            // 0C-0E blendps/pd, pblendw
-    Sse(Any, Byte, mmxOrSse, prefix66), // 0F palignr
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 10-13
-    sse4Imm,
-    sse4Imm,
-    sse4Imm,
-    sse4Imm, // 14-17 pextrb/w/d, extractps
-    avxImm,
-    avxImm, // 18-19 vinsertf128, vextractf128
-    undefined,
-    undefined,
-    undefined, // 1A-1C
-    avxImm,    // 1D vcvtps2ph
-    undefined,
-    undefined, // 1E-1F
-    sse4Imm,
-    sse4Imm,
-    sse4Imm,   // 20-22 pinsrb, insertps, pinsrd
-    undefined, // 23
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 24-27
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 28-2B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 2C-2F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 30-33
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 34-37
-    avxImm,
-    avxImm, // 38-39 vinserti128, vextracti128
-    undefined,
-    undefined, // 3A-3B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 3C-3F
-    sse4Imm,
-    sse4Imm,
-    sse4Imm,   // 40-42 dpps, dppd, mpsadbw
-    undefined, // 43
-    sse4Imm,   // 44 pclmulqdq
-    undefined, // 45
-    avxImm,    // 46 vperm2i128
-    undefined, // 47
-    undefined,
-    undefined, // 48-49 (XOP vpermil2ps/pd, not supported)
-    avxImm,
-    avxImm,
-    avxImm, // 4A-4C vblendvps/pd, vpblendvb (is4)
-    undefined,
-    undefined,
-    undefined, // 4D-4F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 50-53
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 54-57
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 58-5B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 5C-5F (FMA4, not supported)
-    sse4Imm,
-    sse4Imm,
-    sse4Imm,
-    sse4Imm, // 60-63 pcmpestrm/i, pcmpistrm/i
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 64-67
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 68-6B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 6C-6F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 70-73
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 74-77
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 78-7B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 7C-7F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 80-83
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 84-87
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 88-8B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 8C-8F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 90-93
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 94-97
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 98-9B
-    undefined,
-    undefined,
-    undefined,
-    undefined, // 9C-9F
-    undefined,
-    undefined,
-    undefined,
-    undefined, // A0-A3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // A4-A7
-    undefined,
-    undefined,
-    undefined,
-    undefined, // A8-AB
-    undefined,
-    undefined,
-    undefined,
-    undefined, // AC-AF
-    undefined,
-    undefined,
-    undefined,
-    undefined, // B0-B3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // B4-B7
-    undefined,
-    undefined,
-    undefined,
-    undefined, // B8-BB
-    undefined,
-    undefined,
-    undefined,
-    undefined, // BC-BF
-    undefined,
-    undefined,
-    undefined,
-    undefined, // C0-C3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // C4-C7
-    undefined,
-    undefined,
-    undefined,
-    undefined,                        // C8-CB
-    Sse(Any, Byte, noPrefix, noForm), // CC sha1rnds4
-    undefined,                        // CD
-    sse4Imm,
-    sse4Imm, // CE-CF gf2p8affineqb, gf2p8affineinvqb
-    undefined,
-    undefined,
-    undefined,
-    undefined, // D0-D3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // D4-D7
-    undefined,
-    undefined,
-    undefined,
-    undefined, // D8-DB
-    undefined,
-    undefined,
-    undefined, // DC-DE
-    sse4Imm,   // DF aeskeygenassist
-    undefined,
-    undefined,
-    undefined,
-    undefined, // E0-E3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // E4-E7
-    undefined,
-    undefined,
-    undefined,
-    undefined, // E8-EB
-    undefined,
-    undefined,
-    undefined,
-    undefined,                    // EC-EF
-    VexOnly(Any, Byte, prefixF2), // F0 rorx
-    undefined,
-    undefined,
-    undefined, // F1-F3
-    undefined,
-    undefined,
-    undefined,
-    undefined, // F4-F7
-    undefined,
-    undefined,
-    undefined,
-    undefined, // F8-FB
-    undefined,
-    undefined,
-    undefined,
-    undefined, // FC-FF
+    avxImm, avxImm,                                        // 00-01 vpermq, vpermpd
+    avxImm,                                                // 02 vpblendd
+    undefined,                                             // 03
+    avxImm, avxImm,                                        // 04-05 vpermilps/pd ib
+    avxImm,                                                // 06 vperm2f128
+    undefined,                                             // 07
+    sse4Imm, sse4Imm, sse4Imm, sse4Imm,                    // 08-0B roundps/pd/ss/sd
+    sse4Imm, sse4Imm, sse4Imm,                             // 0C-0E blendps/pd, pblendw
+    Sse(Any, Byte, mmxOrSse, prefix66),                    // 0F palignr
+    undefined, undefined, undefined, undefined,            // 10-13
+    sse4Imm, sse4Imm, sse4Imm, sse4Imm,                    // 14-17 pextrb/w/d, extractps
+    avxImm, avxImm,                                        // 18-19 vinsertf128, vextractf128
+    undefined, undefined, undefined,                       // 1A-1C
+    avxImm,                                                // 1D vcvtps2ph
+    undefined, undefined,                                  // 1E-1F
+    sse4Imm, sse4Imm, sse4Imm,                             // 20-22 pinsrb, insertps, pinsrd
+    undefined,                                             // 23
+    undefined, undefined, undefined, undefined,            // 24-27
+    undefined, undefined, undefined, undefined,            // 28-2B
+    undefined, undefined, undefined, undefined,            // 2C-2F
+    undefined, undefined, undefined, undefined,            // 30-33
+    undefined, undefined, undefined, undefined,            // 34-37
+    avxImm, avxImm,                                        // 38-39 vinserti128, vextracti128
+    undefined, undefined,                                  // 3A-3B
+    undefined, undefined, undefined, undefined,            // 3C-3F
+    sse4Imm, sse4Imm, sse4Imm,                             // 40-42 dpps, dppd, mpsadbw
+    undefined,                                             // 43
+    sse4Imm,                                               // 44 pclmulqdq
+    undefined,                                             // 45
+    avxImm,                                                // 46 vperm2i128
+    undefined,                                             // 47
+    undefined, undefined,                                  // 48-49 (XOP, not supported)
+    avxImm, avxImm, avxImm,                                // 4A-4C vblendvps/pd, vpblendvb (is4)
+    undefined, undefined, undefined,                       // 4D-4F
+    undefined, undefined, undefined, undefined,            // 50-53
+    undefined, undefined, undefined, undefined,            // 54-57
+    undefined, undefined, undefined, undefined,            // 58-5B
+    undefined, undefined, undefined, undefined,            // 5C-5F (FMA4, not supported)
+    sse4Imm, sse4Imm, sse4Imm, sse4Imm,                    // 60-63 pcmpestrm/i, pcmpistrm/i
+    undefined, undefined, undefined, undefined,            // 64-67
+    undefined, undefined, undefined, undefined,            // 68-6B
+    undefined, undefined, undefined, undefined,            // 6C-6F
+    undefined, undefined, undefined, undefined,            // 70-73
+    undefined, undefined, undefined, undefined,            // 74-77
+    undefined, undefined, undefined, undefined,            // 78-7B
+    undefined, undefined, undefined, undefined,            // 7C-7F
+    undefined, undefined, undefined, undefined,            // 80-83
+    undefined, undefined, undefined, undefined,            // 84-87
+    undefined, undefined, undefined, undefined,            // 88-8B
+    undefined, undefined, undefined, undefined,            // 8C-8F
+    undefined, undefined, undefined, undefined,            // 90-93
+    undefined, undefined, undefined, undefined,            // 94-97
+    undefined, undefined, undefined, undefined,            // 98-9B
+    undefined, undefined, undefined, undefined,            // 9C-9F
+    undefined, undefined, undefined, undefined,            // A0-A3
+    undefined, undefined, undefined, undefined,            // A4-A7
+    undefined, undefined, undefined, undefined,            // A8-AB
+    undefined, undefined, undefined, undefined,            // AC-AF
+    undefined, undefined, undefined, undefined,            // B0-B3
+    undefined, undefined, undefined, undefined,            // B4-B7
+    undefined, undefined, undefined, undefined,            // B8-BB
+    undefined, undefined, undefined, undefined,            // BC-BF
+    undefined, undefined, undefined, undefined,            // C0-C3
+    undefined, undefined, undefined, undefined,            // C4-C7
+    undefined, undefined, undefined, undefined,            // C8-CB
+    Sse(Any, Byte, noPrefix, noForm),                      // CC sha1rnds4
+    undefined,                                             // CD
+    sse4Imm, sse4Imm,                                      // CE-CF gf2p8affineqb, gf2p8affineinvqb
+    undefined, undefined, undefined, undefined,            // D0-D3
+    undefined, undefined, undefined, undefined,            // D4-D7
+    undefined, undefined, undefined, undefined,            // D8-DB
+    undefined, undefined, undefined,                       // DC-DE
+    sse4Imm,                                               // DF aeskeygenassist
+    undefined, undefined, undefined, undefined,            // E0-E3
+    undefined, undefined, undefined, undefined,            // E4-E7
+    undefined, undefined, undefined, undefined,            // E8-EB
+    undefined, undefined, undefined, undefined,            // EC-EF
+    VexOnly(Any, Byte, prefixF2),                          // F0 rorx
+    undefined, undefined, undefined,                       // F1-F3
+    undefined, undefined, undefined, undefined,            // F4-F7
+    undefined, undefined, undefined, undefined,            // F8-FB
+    undefined, undefined, undefined, undefined,            // FC-FF
 };
+// clang-format on
 static_assert(std::size(map0F3A) == 256);
 
 } // namespace threebyte
