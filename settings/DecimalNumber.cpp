@@ -23,7 +23,7 @@ std::size_t DigitRunLength(std::string_view text, std::size_t from)
 }
 
 // Every float and every halfway point between two neighbouring floats has at
-// most 112 significant decimal digits. So the first keptDigits digits, plus
+// most 113 significant decimal digits. So the first keptDigits digits, plus
 // one digit 1 standing for any non-zero digits after them, round exactly as
 // the whole number does, however long it is.
 constexpr int keptDigits = 200;
@@ -37,9 +37,10 @@ constexpr std::int64_t minDecimalExponent = -45; // below 10^-46 is under half o
 // far from overflowing when the digit position is added.
 constexpr std::int64_t exponentCap = 1'000'000'000;
 
-// An unsigned integer of fixed capacity, little-endian 32-bit limbs. The
-// largest values the conversion builds are about 890 bits (201 digits over
-// 10^246, shifted by up to 216 bits), so 1280 bits leave a wide margin.
+// An unsigned integer of fixed capacity, little-endian 32-bit limbs, so that
+// the conversion never allocates. The largest values it builds come from 201
+// digits just above 10^-46: over 10^246 and shifted by about 216 bits, they
+// take 28 limbs; 40 leave a wide margin.
 class BigUnsigned
 {
   public:

@@ -38,7 +38,7 @@ const std::string threeHalvesSmallest =
 const std::string halfBelowNormal =
     "1.17549428075736429172788299103576651332285899275899042768296311842500"
     "30649651730385585324256680905818939208984375e-38"; // (2^24 - 1) * 2^-150
-const std::string thousandZeros(5000, '0');
+const std::string manyZeros(5000, '0');
 
 // Each vector goes through the reader as a file of its own.
 TEST_F(SettingsFileTest, DecimalTextRoundsOnceToTheNearestFloat)
@@ -49,8 +49,8 @@ TEST_F(SettingsFileTest, DecimalTextRoundsOnceToTheNearestFloat)
         {"-0.5", 0xBF000000},
         {"123456789012345678901234567890", 0x6FC77488},
         {"0000000000000000000000000000000012.5", 0x41480000},
-        {"0." + thousandZeros + "1e5001", 0x3F800000},
-        {"1" + thousandZeros + "e-5000", 0x3F800000},
+        {"0." + manyZeros + "1e5001", 0x3F800000},
+        {"1" + manyZeros + "e-5000", 0x3F800000},
         // Ties go to the even neighbour.
         {halfAbove1, 0x3F800000},
         {halfAbove1Odd, 0x3F800002},
@@ -63,10 +63,10 @@ TEST_F(SettingsFileTest, DecimalTextRoundsOnceToTheNearestFloat)
         {"16777217.0000000000000000000001", 0x4B800001},
         {threeHalvesSmallest.substr(0, threeHalvesSmallest.size() - 5) + "4999e-45", 0x00000001},
         // Thousands of digits: only the very last one breaks the tie.
-        {halfAbove1 + thousandZeros, 0x3F800000},
-        {halfAbove1 + thousandZeros + "1", 0x3F800001},
+        {halfAbove1 + manyZeros, 0x3F800000},
+        {halfAbove1 + manyZeros + "1", 0x3F800001},
         {"1.000000059604644775390624" + std::string(5000, '9'), 0x3F800000},
-        {halfAbove1Odd + thousandZeros + "1e0", 0x3F800002},
+        {halfAbove1Odd + manyZeros + "1e0", 0x3F800002},
         {"1.000000178813934326171874" + std::string(5000, '9') + "e0", 0x3F800001},
         // Subnormals and the edge of the normal range.
         {"1.4e-45", 0x00000001},
@@ -88,6 +88,11 @@ TEST_F(SettingsFileTest, DecimalTextRoundsOnceToTheNearestFloat)
         {"3.4028235677973366e38", 0x7F7FFFFF},
         {"340282356779733661637539395458142568447", 0x7F7FFFFF},
         {"-340282356779733661637539395458142568447.999", 0xFF7FFFFF},
+        // The longest digit strings at both ends of the range.
+        {"340282356779733661637539395458142568447." + std::string(5000, '9'), 0x7F7FFFFF},
+        {halfSmallest.substr(0, halfSmallest.size() - 4) + manyZeros + "e-46", 0x00000000},
+        {halfSmallest.substr(0, halfSmallest.size() - 4) + manyZeros + "1e-46", 0x00000001},
+        {"1." + manyZeros + "1e-46", 0x00000000},
     };
     for (const ConversionCase& c : cases)
     {
