@@ -15,8 +15,9 @@ void* CodeAt(std::uint32_t address)
 
 void InstallGlideHooks(DetourOperation detour) noexcept
 {
-    // Physics first: until the state hook exists nothing can close the gate,
-    // and the gate starts open, so the glide works from the first call.
+    // Always physics, then state, so every start-up patches the game the same
+    // way. Each trampoline is stored before the next detour begins: once a
+    // method is patched, its hook may be reached.
     physicsTrampoline =
         detour(CodeAt(HookTargets::physicsMethodAddress), reinterpret_cast<void*>(&PhysicsHook));
     stateTrampoline =
