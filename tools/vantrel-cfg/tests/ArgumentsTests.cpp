@@ -1,0 +1,100 @@
+#include "settings/GlideSettings.h"
+#include "tools/vantrel-cfg/Arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+ParsedArguments Parse(std::vector<std::string_view> args)
+{
+    return ParseArguments(args);
+}
+
+TEST(Arguments, CommandsFilesAndPreviewOptions)
+{
+    const ParsedArguments check = Parse({"check"});
+    ASSERT_TRUE(check.arguments) << check.error;
+    EXPECT_EQ(check.arguments->command, Command::Check);
+    EXPECT_EQ(check.arguments->file, glideSettingsPath);
+    EXPECT_FALSE(check.arguments->fileGiven);
+
+    const ParsedArguments named = Parse({"check", "--", "-odd name.cfg"});
+    ASSERT_TRUE(named.arguments) << named.error;
+    EXPECT_EQ(named.arguments->file, "-odd name.cfg");
+    EXPECT_TRUE(named.arguments->fileGiven);
+
+    const ParsedArguments preview =
+        Parse({"preview", "--velocity", "1.5,-2,-30", "my.cfg", "--movement=0.25,-1"});
+    ASSERT_TRUE(preview.arguments) << preview.error;
+    EXPECT_EQ(preview.arguments->command, Command::Preview);
+    EXPECT_EQ(preview.arguments->file, "my.cfg");
+    EXPECT_EQ(preview.arguments->velocity.x, 1.5f);
+    EXPECT_EQ(preview.arguments->velocity.y, -2.0f);
+    EXPECT_EQ(preview.arguments->velocity.z, -30.0f);
+    EXPECT_EQ(preview.arguments->movement.x, 0.25f);
+    EXPECT_EQ(preview.arguments->movement.y, -1.0f);
+
+    const ParsedArguments defaults = Parse({"preview"});
+    ASSERT_TRUE(defaults.arguments) << defaults.error;
+    EXPECT_EQ(defaults.arguments->velocity.z, -9.0f);
+    EXPECT_EQ(defaults.arguments->movement.y, 0.5f);
+}
+
+TEST(Arguments, HelpForTheProgramAndEachCommand)
+{
+    const struct
+    {
+        std::vector<std::string_view> args;
+        std::optional<Command> helpFor;
+    } cases[] = {
+        {{"--help"}, std::nullopt},
+        {{"-h"}, std::nullopt},
+        {{"help"}, std::nullopt},
+        {{"help", "check"}, Command::Check},
+        {{"check", "--help"}, Command::Check},
+        {{"preview", "file.cfg", "-h"}, Command::Preview},
+    };
+    for (const auto& c : cases)
+    {
+        const ParsedArguments parsed = Parse(c.args);
+        ASSERT_TRUE(parsed.arguments) << parsed.error;
+        EXPECT_EQ(parsed.arguments->command, Command::Help);
+        EXPECT_EQ(parsed.arguments->helpFor, c.helpFor);
+    }
+}
+
+TEST(Arguments, WrongArgumentsSayWhatIsWrong)
+{
+    const struct
+    {
+        std::vector<std::string_view> args;
+        const char* message;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"chek"}, "unknown command 'chek'"},
+        {{"check", "a.cfg", "b.cfg"}, "too many arguments: 'b.cfg'"},
+        {{"check", "--velocity", "1,2,3"}, "unknown option '--velocity' for check"},
+        {{"check", ""}, "the file name is empty"},
+        {{"preview", "--velocity"}, "--velocity needs a value"},
+        {{"preview", "--velocity", "1,2"}, "--velocity needs three numbers"},
+        {{"preview", "--velocity", "1,2,3,4"}, "--velocity needs three numbers"},
+        {{"preview", "--velocity", "1,,3"}, "--velocity needs three numbers"},
+        {{"preview", "--movement", "1,x"},
+         "--movement needs two numbers X,Y (such as 1,0.5), not '1,x'"},
+        {{"preview", "--movement", "1,1e99"}, "--movement needs two numbers"},
+        {{"preview", "--velocityx"}, "unknown option '--velocityx' for preview"},
+        {{"help", "glide"}, "no help on 'glide'"},
+    };
+    for (const auto& c : cases)
+    {
+        const ParsedArguments parsed = Parse(c.args);
+        EXPECT_FALSE(parsed.arguments.has_value()) << c.message;
+        EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;
+    }
+}
+
+} // namespace

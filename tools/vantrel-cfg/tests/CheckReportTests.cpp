@@ -1,0 +1,464 @@
+#include "settings/SettingsReader.h"
+#include "tools/vantrel-cfg/CheckReport.h"
+#include "tools/vantrel-cfg/tests/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Kind = FindingKind;
+using Key = SettingKey;
+
+// The parts of a finding that a case pins down; empty strings and lists are
+// checked too, so a suggestion that should not be there is caught.
+struct Expected
+{
+    std::size_t line;
+    Kind kind;
+    Severity severity;
+    std::optional<Key> key = std::nullopt;
+    KeyHint hint = KeyHint::None;
+    std::string suggestion = {};
+    std::string meant = {};
+    std::size_t otherLine = 0;
+    std::vector<std::string> hiddenLines = {};
+    std::string detail = {};
+};
+
+struct Value
+{
+    Key key;
+    float value;
+    std::size_t line;
+};
+
+struct Case
+{
+    const char* name;
+    std::string bytes;
+    std::vector<Expected> findings;
+    std::vector<Value> values; // settings that do not keep their default
+    int exitStatus;
+};
+
+std::string Utf16(std::string_view text, bool bigEndian, bool withMark)
+{
+    std::string bytes = withMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : text)
+    {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+// One table drives the checker and the plug-in's file reader alike.
+const std::vector<Case> cases = {
+    {"EmptyFile", "", {}, {}, 0},
+    {"BlankLinesAndRemarks", "\n   \n\t\r\n// just a remark\n// 2\n", {}, {}, 0},
+    {"ExampleFileWithDefaults",
+     "// glide tuning\nForward_Speed 5.1\nFalling_Speed 1.5\nLiftUp_Speed 10\nLiftDown_Speed 1\n",
+     {},
+     {{Key::Forward_Speed, 5.1f, 2},
+      {Key::Falling_Speed, 1.5f, 3},
+      {Key::LiftUp_Speed, 10.0f, 4},
+      {Key::LiftDown_Speed, 1.0f, 5}},
+     0},
+    {"SpacesTrailingWordsAndNoFinalLineFeed",
+     "   LiftUp_Speed \t  12.5 more words\nFalling_Speed 2 // a remark\nForward_Speed 2e0\n"
+     "LiftDown_Speed -4",
+     {},
+     {{Key::Forward_Speed, 2.0f, 3},
+      {Key::Falling_Speed, 2.0f, 2},
+      {Key::LiftUp_Speed, 12.5f, 1},
+      {Key::LiftDown_Speed, -4.0f, 4}},
+     0},
+    {"WindowsLineEndings",
+     "Forward_Speed 2\r\nFalling_Speed 3\r\n",
+     {},
+     {{Key::Forward_Speed, 2.0f, 1}, {Key::Falling_Speed, 3.0f, 2}},
+     0},
+    {"KeyInLowerCase",
+     "forward_speed 2\n",
+     {{1, Kind::UnknownKey, Severity::Ignored, Key::Forward_Speed, KeyHint::Case,
+       "Forward_Speed 2"}},
+     {},
+     1},
+    {"EqualsSignJoinsKeyAndNumber",
+     "Forward_Speed=2\n",
+     {{1, Kind::NoNumber, Severity::Ignored, Key::Forward_Speed, KeyHint::Separator,
+       "Forward_Speed 2"}},
+     {},
+     1},
+    {"EqualsSignBetweenSpaces",
+     "LiftUp_Speed = 12 // stronger\n",
+     {{1, Kind::NoNumber, Severity::Ignored, Key::LiftUp_Speed, KeyHint::Separator,
+       "LiftUp_Speed 12 // stronger"}},
+     {},
+     1},
+    {"EqualsSignAfterKey",
+     "Falling_Speed= 2\n",
+     {{1, Kind::UnknownKey, Severity::Ignored, Key::Falling_Speed, KeyHint::Separator,
+       "Falling_Speed 2"}},
+     {},
+     1},
+    {"ColonAndWrongCase",
+     "liftdown_speed:3\n",
+     {{1, Kind::NoNumber, Severity::Ignored, Key::LiftDown_Speed, KeyHint::Separator,
+       "LiftDown_Speed 3"}},
+     {},
+     1},
+    {"TyposWithinTwoEdits",
+     "Falling_Sped 2\nLiftUpSpeed 3\nFrowadr_Speed 4\n",
+     {{1, Kind::UnknownKey, Severity::Ignored, Key::Falling_Speed, KeyHint::Typo,
+       "Falling_Speed 2"},
+      {2, Kind::UnknownKey, Severity::Ignored, Key::LiftUp_Speed, KeyHint::Typo, "LiftUp_Speed 3"},
+      {3, Kind::UnknownKey, Severity::Ignored, Key::Forward_Speed, KeyHint::Typo,
+       "Forward_Speed 4"}},
+     {},
+     1},
+    {"ThreeEditsAwayIsNoSuggestion",
+     "LiftSpeed 2\nSpeed 3\n",
+     {{1, Kind::UnknownKey, Severity::Ignored}, {2, Kind::UnknownKey, Severity::Ignored}},
+     {},
+     1},
+    {"SpaceForUnderscore",
+     "Forward Speed 2\n",
+     {{1, Kind::NoNumber, Severity::Ignored, Key::Forward_Speed, KeyHint::Space,
+       "Forward_Speed 2"}},
+     {},
+     1},
+    {"CommentedOutSettingsAreNotes",
+     "//Forward_Speed 2\n// Falling_Speed 3\n",
+     {{1, Kind::CommentedOutSetting, Severity::Note, Key::Forward_Speed, KeyHint::None,
+       "Forward_Speed 2"},
+      {2, Kind::CommentedOutSetting, Severity::Note, Key::Falling_Speed, KeyHint::None,
+       "Falling_Speed 3"}},
+     {},
+     0},
+    {"HashIsNoCommentMark", "# Forward_Speed 2\n", {{1, Kind::NoNumber, Severity::Ignored}}, {}, 1},
+    {"NoNumberAfterKey",
+     "Falling_Speed abc\nForward_Speed\n",
+     {{1, Kind::NoNumber, Severity::Ignored}, {2, Kind::NoNumber, Severity::Ignored}},
+     {},
+     1},
+    {"InfinityAndNotANumberWords",
+     "Forward_Speed inf\nLiftUp_Speed -NaN\n",
+     {{1, Kind::NotANumberWord, Severity::Ignored}, {2, Kind::NotANumberWord, Severity::Ignored}},
+     {},
+     1},
+    {"DecimalCommaReadsShorterNumber",
+     "Forward_Speed 5,1\n",
+     {{1, Kind::DecimalComma, Severity::Changed, Key::Forward_Speed, KeyHint::None,
+       "Forward_Speed 5.1", "5,1"}},
+     {{Key::Forward_Speed, 5.0f, 1}},
+     1},
+    {"HexadecimalReadsZero",
+     "Forward_Speed 0x10\n",
+     {{1, Kind::Hexadecimal, Severity::Changed, Key::Forward_Speed, KeyHint::None,
+       "Forward_Speed 16", "0x10"}},
+     {{Key::Forward_Speed, 0.0f, 1}},
+     1},
+    {"TooLargeIsIgnored",
+     "LiftDown_Speed 1e39\n",
+     {{1, Kind::OutOfRange, Severity::Ignored, Key::LiftDown_Speed}},
+     {},
+     1},
+    {"TooSmallBecomesZero",
+     "Forward_Speed 1e-50\nLiftUp_Speed 0.0\n",
+     {{1, Kind::TooSmall, Severity::Changed, Key::Forward_Speed}},
+     {{Key::Forward_Speed, 0.0f, 1}, {Key::LiftUp_Speed, 0.0f, 2}},
+     1},
+    {"ZeroFallingSpeedIsRefused",
+     "Falling_Speed 3\nFalling_Speed 0\nFalling_Speed -0\nFalling_Speed 1e-60\n",
+     {{2, Kind::ZeroFallingSpeed, Severity::Ignored, Key::Falling_Speed},
+      {3, Kind::ZeroFallingSpeed, Severity::Ignored, Key::Falling_Speed},
+      {4, Kind::ZeroFallingSpeed, Severity::Ignored, Key::Falling_Speed}},
+     {{Key::Falling_Speed, 3.0f, 1}},
+     1},
+    {"LaterLineWins",
+     "Falling_Speed 3\nForward_Speed 2\nFalling_Speed 2\nFalling_Speed 2.5\n",
+     {{1,
+       Kind::Overridden,
+       Severity::Ignored,
+       Key::Falling_Speed,
+       KeyHint::None,
+       "",
+       "",
+       4,
+       {},
+       "2.5"},
+      {3,
+       Kind::Overridden,
+       Severity::Ignored,
+       Key::Falling_Speed,
+       KeyHint::None,
+       "",
+       "",
+       4,
+       {},
+       "2.5"}},
+     {{Key::Forward_Speed, 2.0f, 2}, {Key::Falling_Speed, 2.5f, 4}},
+     1},
+    {"ByteOrderMarkHidesFirstKey",
+     "\xEF\xBB\xBF"
+     "Forward_Speed 2\nFalling_Speed 3\n",
+     {{1, Kind::ByteOrderMark, Severity::Ignored, Key::Forward_Speed, KeyHint::None,
+       "Forward_Speed 2"}},
+     {{Key::Falling_Speed, 3.0f, 2}},
+     1},
+    {"ByteOrderMarkBeforeCommentIsHarmless",
+     "\xEF\xBB\xBF// tuning\nForward_Speed 2\n",
+     {{1, Kind::ByteOrderMark, Severity::Note}},
+     {{Key::Forward_Speed, 2.0f, 2}},
+     0},
+    {"ByteOrderMarkBeforeBrokenLine",
+     "\xEF\xBB\xBF"
+     "falling_speed 2\n",
+     {{1, Kind::ByteOrderMark, Severity::Ignored},
+      {1, Kind::UnknownKey, Severity::Ignored, Key::Falling_Speed, KeyHint::Case,
+       "Falling_Speed 2"}},
+     {},
+     1},
+    {"Utf16LittleEndianWithMark",
+     Utf16("Forward_Speed 2\r\nFalling_Speed 3\r\n", false, true),
+     {{0,
+       Kind::SixteenBitEncoding,
+       Severity::Ignored,
+       std::nullopt,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {},
+       "UTF-16 LE"}},
+     {},
+     1},
+    {"Utf16BigEndianWithMark",
+     Utf16("Forward_Speed 2\n", true, true),
+     {{0,
+       Kind::SixteenBitEncoding,
+       Severity::Ignored,
+       std::nullopt,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {},
+       "UTF-16 BE"}},
+     {},
+     1},
+    {"Utf16WithoutMark",
+     Utf16("Forward_Speed 2\nFalling_Speed 3\n", true, false),
+     {{0,
+       Kind::SixteenBitEncoding,
+       Severity::Ignored,
+       std::nullopt,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {},
+       "UTF-16"}},
+     {},
+     1},
+    {"BareCarriageReturnsJoinLines",
+     "Forward_Speed 2\rFalling_Speed 3\r\rLiftUp_Speed 12\r",
+     {{1,
+       Kind::BareCarriageReturn,
+       Severity::Ignored,
+       Key::Forward_Speed,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {"Falling_Speed 3", "LiftUp_Speed 12"}}},
+     {{Key::Forward_Speed, 2.0f, 1}},
+     1},
+    {"BareCarriageReturnHidingOnlyARemark",
+     "Forward_Speed 2\r// faster\n",
+     {{1,
+       Kind::BareCarriageReturn,
+       Severity::Note,
+       Key::Forward_Speed,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {"// faster"}}},
+     {{Key::Forward_Speed, 2.0f, 1}},
+     0},
+    {"CarriageReturnBetweenKeyAndNumberIsWhiteSpace",
+     "Forward_Speed\r2\n",
+     {},
+     {{Key::Forward_Speed, 2.0f, 1}},
+     0},
+    {"CarriageReturnBeforeAMissingNumber",
+     "Forward_Speed\rFalling_Speed 3\n",
+     {{1, Kind::NoNumber, Severity::Ignored},
+      {1,
+       Kind::BareCarriageReturn,
+       Severity::Ignored,
+       std::nullopt,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {"Falling_Speed 3"}}},
+     {},
+     1},
+    {"NulCutsTheKey",
+     std::string("Falling_Sp\0eed 2\n", 17),
+     {{1,
+       Kind::CutAtNul,
+       Severity::Ignored,
+       std::nullopt,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {},
+       "Falling_Sp"},
+      {1, Kind::NoNumber, Severity::Ignored}},
+     {},
+     1},
+    {"NulAfterTheNumber",
+     std::string("Forward_Speed 2\0"
+                 "5\n",
+                 18),
+     {{1,
+       Kind::CutAtNul,
+       Severity::Changed,
+       Key::Forward_Speed,
+       KeyHint::None,
+       "",
+       "",
+       0,
+       {},
+       "Forward_Speed 2"}},
+     {{Key::Forward_Speed, 2.0f, 1}},
+     1},
+    {"NulPaddingLosesNothing",
+     std::string("Forward_Speed 2\n\0\0\0\0", 20),
+     {},
+     {{Key::Forward_Speed, 2.0f, 1}},
+     0},
+    {"TokenOf32CharactersIsTooLong",
+     "Forward_Speed_For_The_Glider_Mod 2\nForward_Speed_For_The_Glider_Mo 2\n"
+     "Forward_Speed=2.000000000000000001\n",
+     {{1, Kind::TokenTooLong, Severity::Ignored},
+      {2, Kind::UnknownKey, Severity::Ignored},
+      {3, Kind::TokenTooLong, Severity::Ignored, Key::Forward_Speed, KeyHint::Separator,
+       "Forward_Speed 2.000000000000000001"}},
+     {},
+     1},
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CheckReportTable : public testing::TestWithParam<Case>
+{
+};
+
+std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
+{
+    const Case& c = GetParam();
+    const SettingsFile file(c.bytes);
+    std::string error;
+    const std::optional<CheckReport> report = CheckSettingsFile(file.Path(), error);
+    ASSERT_TRUE(report.has_value()) << error;
+
+    ASSERT_EQ(report->findings.size(), c.findings.size());
+    for (std::size_t i = 0; i < c.findings.size(); ++i)
+    {
+        const Finding& got = report->findings[i];
+        const Expected& want = c.findings[i];
+        SCOPED_TRACE("finding " + std::to_string(i));
+        EXPECT_EQ(got.lineNumber, want.line);
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.severity, want.severity);
+        if (want.key || got.hint != KeyHint::None)
+        {
+            EXPECT_EQ(got.key, want.key);
+        }
+        EXPECT_EQ(got.hint, want.hint);
+        EXPECT_EQ(got.suggestion, want.suggestion);
+        EXPECT_EQ(got.meant, want.meant);
+        EXPECT_EQ(got.otherLine, want.otherLine);
+        EXPECT_EQ(got.hiddenLines, want.hiddenLines);
+        if (!want.detail.empty() || got.kind == Kind::CutAtNul ||
+            got.kind == Kind::SixteenBitEncoding || got.kind == Kind::Overridden)
+        {
+            EXPECT_EQ(got.detail, want.detail);
+        }
+    }
+
+    std::array<EffectiveSetting, 4> expected;
+    const GlideSettings defaults;
+    expected[0] = {defaults.Forward_Speed, 0};
+    expected[1] = {defaults.Falling_Speed, 0};
+    expected[2] = {defaults.LiftUp_Speed, 0};
+    expected[3] = {defaults.LiftDown_Speed, 0};
+    for (const Value& v : c.values)
+    {
+        expected[static_cast<std::size_t>(v.key)] = {v.value, v.line};
+    }
+    for (std::size_t key = 0; key < expected.size(); ++key)
+    {
+        SCOPED_TRACE(std::string(settingKeyNames[key]));
+        EXPECT_EQ(Bits(report->effective[key].value), Bits(expected[key].value));
+        EXPECT_EQ(report->effective[key].line, expected[key].line);
+    }
+    EXPECT_EQ(report->ExitStatus(), c.exitStatus);
+
+    // The plug-in's own reader ends up with exactly the values reported.
+    GlideSettings read;
+    ASSERT_TRUE(ReadGlideSettingsFile(file.Path().c_str(), read));
+    const GlideSettings reported = report->EffectiveSettings();
+    EXPECT_EQ(Bits(read.Forward_Speed), Bits(reported.Forward_Speed));
+    EXPECT_EQ(Bits(read.Falling_Speed), Bits(reported.Falling_Speed));
+    EXPECT_EQ(Bits(read.LiftUp_Speed), Bits(reported.LiftUp_Speed));
+    EXPECT_EQ(Bits(read.LiftDown_Speed), Bits(reported.LiftDown_Speed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckReportTable, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(CheckReport, EveryLineIsKeptAsRead)
+{
+    const SettingsFile file("Forward_Speed 2\r\nfoo\r\n\nlast");
+    std::string error;
+    const std::optional<CheckReport> report = CheckSettingsFile(file.Path(), error);
+    ASSERT_TRUE(report.has_value()) << error;
+    EXPECT_EQ(report->lines, (std::vector<std::string>{"Forward_Speed 2", "foo", "", "last"}));
+}
+
+TEST(CheckReport, MissingFileAndFolderAreErrorsNamingThePath)
+{
+    std::string error;
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / "vantrel-cfg-no-such-file.cfg").string();
+    EXPECT_FALSE(CheckSettingsFile(missing, error).has_value());
+    EXPECT_NE(error.find("cannot open '" + missing + "'"), std::string::npos) << error;
+
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(CheckSettingsFile(folder, error).has_value());
+    EXPECT_NE(error.find("'" + folder + "' is a folder"), std::string::npos) << error;
+}
+
+} // namespace

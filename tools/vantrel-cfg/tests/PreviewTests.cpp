@@ -1,0 +1,91 @@
+#include "tools/vantrel-cfg/Preview.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
+namespace
+{
+
+std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+void ExpectStep(const BandStep& step, Velocity velocity, Movement movement)
+{
+    SCOPED_TRACE(step.band);
+    EXPECT_EQ(Bits(step.velocity.x), Bits(velocity.x));
+    EXPECT_EQ(Bits(step.velocity.y), Bits(velocity.y));
+    EXPECT_EQ(Bits(step.velocity.z), Bits(velocity.z));
+    EXPECT_EQ(Bits(step.movement.x), Bits(movement.x));
+    EXPECT_EQ(Bits(step.movement.y), Bits(movement.y));
+}
+
+TEST(Preview, DefaultSettingsGiveTheWorkedExampleInEachBand)
+{
+    const GlidePreview preview = PreviewGlide(GlideSettings{}, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    const Movement glided{1.0f * 5.1f, 0.5f * 5.1f};
+    ExpectStep(preview.steps[0], {0.0f, 0.0f, -6.0f}, glided);
+    ExpectStep(preview.steps[1], {0.0f, 0.0f, 4.0f}, glided);
+    ExpectStep(preview.steps[2], {0.0f, 0.0f, -7.0f}, glided);
+    ExpectStep(preview.steps[3], {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    EXPECT_TRUE(preview.steps[0].changed);
+    EXPECT_FALSE(preview.steps[3].changed);
+    EXPECT_EQ(preview.steps[1].modeValue, 450.0f);
+    EXPECT_EQ(preview.steps[2].modeValue, 350.0f);
+}
+
+TEST(Preview, UsesTheSettingsGivenAndLeavesThePluginsOwnAsTheyWere)
+{
+    glideEnabled.store(false);
+    const GlideSettings before = glideSettings;
+    const GlideSettings tuned{2.0f, 3.0f, 20.0f, 4.0f};
+    const GlidePreview preview = PreviewGlide(tuned, {0.0f, 0.0f, -9.0f}, {1.0f, -1.0f});
+    ExpectStep(preview.steps[0], {0.0f, 0.0f, -3.0f}, {2.0f, -2.0f});
+    ExpectStep(preview.steps[1], {0.0f, 0.0f, 17.0f}, {2.0f, -2.0f});
+    ExpectStep(preview.steps[2], {0.0f, 0.0f, -7.0f}, {2.0f, -2.0f});
+    EXPECT_FALSE(glideEnabled.load());
+    EXPECT_EQ(Bits(glideSettings.Forward_Speed), Bits(before.Forward_Speed));
+    EXPECT_EQ(Bits(glideSettings.Falling_Speed), Bits(before.Falling_Speed));
+    glideEnabled.store(true);
+}
+
+TEST(Preview, AVelocityThatIsNotDescendingChangesNothingAndSaysSo)
+{
+    for (const float z : {1.0f, 0.0f, -0.0f, std::nanf("")})
+    {
+        const GlidePreview preview = PreviewGlide(GlideSettings{}, {3.0f, -2.0f, z}, {1.0f, 0.5f});
+        for (const BandStep& step : preview.steps)
+        {
+            EXPECT_FALSE(step.changed) << step.band << " z=" << z;
+        }
+        std::ostringstream out;
+        PrintPreview(out, preview, "test.cfg", TerminalStyle{});
+        EXPECT_NE(out.str().find("The velocity is not descending"), std::string::npos) << out.str();
+    }
+}
+
+TEST(Preview, PrintsEachBandWithItsResult)
+{
+    std::ostringstream out;
+    PrintPreview(out, PreviewGlide(GlideSettings{}, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f}),
+                 "Vantrel.cfg", TerminalStyle{});
+    const std::string text = out.str();
+    for (const char* expected :
+         {"Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1",
+          "velocity (3, -2, -9), movement (1, 0.5)", "plain glide  351 <= v <= 449 (400)",
+          "(0, 0, -6)", "lift-up      449 < v < 451 (450)", "(0, 0, 4)",
+          "lift-down    349 < v < 351 (350)", "(0, 0, -7)", "(5.1, 2.55)",
+          "v <= 349 or v >= 451 (500)", "(1, 0.5)  (unchanged)"})
+    {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    EXPECT_EQ(text.find("not descending"), std::string::npos);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+# Runs vantrel-cfg once, as a player would, and checks its exit status and
+# what it prints. Under the Windows configuration EMULATOR runs it in Wine.
+#
+#   -DPROGRAM=path -DEMULATOR=runner -DARGS=arg|arg|... -DWORKING_DIRECTORY=dir
+#   -DEXIT=status [-DSTDOUT_FILE=expected.txt] [-DSTDOUT_MATCH=regex]
+#   [-DSTDERR_MATCH=regex]
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(
+  COMMAND ${EMULATOR} "${PROGRAM}" ${args}
+  WORKING_DIRECTORY "${WORKING_DIRECTORY}"
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+# A Windows console program ends its lines with CR LF.
+string(REPLACE "\r\n" "\n" out "${out}")
+string(REPLACE "\r\n" "\n" err "${err}")
+
+set(failures "")
+if(NOT status STREQUAL "${EXIT}")
+  string(APPEND failures "exit status ${status}, expected ${EXIT}\n")
+endif()
+if(DEFINED STDOUT_FILE)
+  file(READ "${STDOUT_FILE}" expected)
+  if(NOT out STREQUAL expected)
+    string(APPEND failures "standard output differs from ${STDOUT_FILE}\n")
+  endif()
+endif()
+if(DEFINED STDOUT_MATCH AND NOT out MATCHES "${STDOUT_MATCH}")
+  string(APPEND failures "standard output does not match: ${STDOUT_MATCH}\n")
+endif()
+if(DEFINED STDERR_MATCH AND NOT err MATCHES "${STDERR_MATCH}")
+  string(APPEND failures "standard error does not match: ${STDERR_MATCH}\n")
+endif()
+if(failures)
+  message(FATAL_ERROR "vantrel-cfg ${ARGS} in ${WORKING_DIRECTORY}:\n${failures}"
+                      "--- standard output ---\n${out}--- standard error ---\n${err}")
+endif()

@@ -1,0 +1,106 @@
+#include "tools/vantrel-cfg/KeySuggestion.h"
+#include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/VisibleText.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace
+{
+
+TEST(VisibleText, ShowsEveryByteThatATerminalWouldHide)
+{
+    const struct
+    {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"Forward_Speed 2", "Forward_Speed 2"},
+        {"\t\r\n\v\f", "\\t\\r\\n\\v\\f"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\xEF\xBB\xBFKey", "\\xEF\\xBB\\xBFKey"},
+        {"\x1b[31m\x7f", "\\x1B[31m\\x7F"},
+        {"C:\\Games", "C:\\\\Games"},
+        {"~ !", "~ !"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(VisibleText(c.bytes), c.shown);
+    }
+}
+
+TEST(EditDistance, CountsInsertionsDeletionsReplacementsAndSwapsIgnoringCase)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        std::size_t distance;
+    } cases[] = {
+        {"Forward_Speed", "Forward_Speed", 0},
+        {"FORWARD_speed", "Forward_Speed", 0},
+        {"Forwrd_Speed", "Forward_Speed", 1},
+        {"Forward_Speedd", "Forward_Speed", 1},
+        {"Forwadr_Speed", "Forward_Speed", 1},
+        {"Falling_Sbeed", "Falling_Speed", 1},
+        {"LiftSpeed", "LiftUp_Speed", 3},
+        {"", "abc", 3},
+        {"abc", "", 3},
+        {"ca", "abc", 3},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(EditDistanceIgnoringCase(c.a, c.b), c.distance) << c.a << " / " << c.b;
+    }
+}
+
+TEST(KeySuggestion, PrefersExactThenCaseThenSeparatorThenTypo)
+{
+    const struct
+    {
+        const char* token;
+        KeyHint hint;
+        SettingKey key;
+        const char* afterSeparator;
+    } cases[] = {
+        {"LiftDown_Speed", KeyHint::Exact, SettingKey::LiftDown_Speed, ""},
+        {"LIFTDOWN_SPEED", KeyHint::Case, SettingKey::LiftDown_Speed, ""},
+        // One edit from Falling_Speed as a whole, but the "=" says where the key ends.
+        {"Falling_Speed=", KeyHint::Separator, SettingKey::Falling_Speed, ""},
+        {"Forward_Speed:2.5", KeyHint::Separator, SettingKey::Forward_Speed, "2.5"},
+        {"Forwrd_Speed=2", KeyHint::Separator, SettingKey::Forward_Speed, "2"},
+        {"LiftUp_Sped", KeyHint::Typo, SettingKey::LiftUp_Speed, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const KeySuggestion suggestion = SuggestKey(c.token);
+        EXPECT_EQ(suggestion.hint, c.hint) << c.token;
+        EXPECT_EQ(suggestion.key, c.key) << c.token;
+        EXPECT_EQ(suggestion.afterSeparator, c.afterSeparator) << c.token;
+    }
+    EXPECT_EQ(SuggestKey("Glide").hint, KeyHint::None);
+    EXPECT_EQ(SuggestKey("=2").hint, KeyHint::None);
+}
+
+TEST(NumberText, IsTheShortestTextThatReadsBack)
+{
+    EXPECT_EQ(NumberText(5.1f), "5.1");
+    EXPECT_EQ(NumberText(5.1f * 0.5f), "2.55");
+    EXPECT_EQ(NumberText(-6.0f), "-6");
+    EXPECT_EQ(NumberText(-0.0f), "-0");
+    EXPECT_EQ(NumberText(1e30f), "1e+30");
+    EXPECT_EQ(NumberText(-std::numeric_limits<float>::infinity()), "-inf");
+}
+
+TEST(NumberText, TellsZeroAsWrittenFromZeroByRounding)
+{
+    EXPECT_TRUE(WrittenAsNonZero("1e-50"));
+    EXPECT_TRUE(WrittenAsNonZero("-0.0001"));
+    EXPECT_FALSE(WrittenAsNonZero("0"));
+    EXPECT_FALSE(WrittenAsNonZero("-0.000e5"));
+    EXPECT_FALSE(WrittenAsNonZero(".0E+12"));
+}
+
+} // namespace
