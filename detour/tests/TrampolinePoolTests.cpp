@@ -46,6 +46,8 @@ TEST_F(TrampolinePoolTest, WritingASlotKeepsTheOthersOnItsPageRunning)
     std::uint8_t* second = pool.Acquire();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    EXPECT_EQ(QueryPage(first), (PageState{true, true, false}))
+        << "a new page starts writable only";
     const std::vector<std::uint8_t> firstCode = ReturnConstant(17);
     const std::vector<std::uint8_t> secondCode = ReturnConstant(29);
 
