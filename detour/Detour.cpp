@@ -1,11 +1,11 @@
 #include "detour/Detour.h"
 
+#include "detour/BranchEncoding.h"
 #include "detour/CodeWriter.h"
 #include "detour/Relocator.h"
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 namespace
@@ -23,9 +23,8 @@ std::array<std::uint8_t, maxPatchedLength> BuildPatch(const std::uint8_t* target
 {
     std::array<std::uint8_t, maxPatchedLength> patch{};
     patch.fill(0xCC);
-    const std::uint32_t rel32 = AddressOf(replacement) - (AddressOf(target) + detourPatchSize);
-    patch[0] = 0xE9;
-    std::memcpy(patch.data() + 1, &rel32, sizeof rel32);
+    patch[0] = jmpRel32Opcode;
+    WriteRel32(patch.data() + 1, AddressOf(replacement) - (AddressOf(target) + detourPatchSize));
     return patch;
 }
 

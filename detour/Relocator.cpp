@@ -1,45 +1,14 @@
 #include "detour/Relocator.h"
 
+#include "detour/BranchEncoding.h"
+
 #include <cstring>
 
 namespace
 {
 
-constexpr std::uint8_t jmpRel32 = 0xE9;
-constexpr std::uint8_t jmpRel8 = 0xEB;
-constexpr std::uint8_t twoByteEscape = 0x0F;
-constexpr std::uint8_t jccRel32Base = 0x80; // after 0F
 constexpr std::uint8_t int3 = 0xCC;
 constexpr std::uint8_t nop = 0x90;
-
-bool IsLegacyPrefix(std::uint8_t byte)
-{
-    switch (byte)
-    {
-    case 0xF0: // lock
-    case 0xF2: // repne, bnd
-    case 0xF3: // rep
-    case 0x2E: // cs, branch not taken
-    case 0x36: // ss
-    case 0x3E: // ds, branch taken
-    case 0x26: // es
-    case 0x64: // fs
-    case 0x65: // gs
-    case 0x66: // operand size
-    case 0x67: // address size
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::size_t PrefixLength(const std::uint8_t* instruction, std::size_t length)
-{
-    std::size_t prefixes = 0;
-    while (prefixes + 1 < length && IsLegacyPrefix(instruction[prefixes]))
-        ++prefixes;
-    return prefixes;
-}
 
 bool IsRelative(X86Flow flow)
 {
@@ -54,24 +23,11 @@ bool EndsStraightLine(X86Flow flow)
            flow == X86Flow::JumpRelative;
 }
 
-// jmp rel8 and jcc rel8 cannot reach the original code from the trampoline,
-// so they are rewritten in their rel32 forms.
-bool IsShortJump(const std::uint8_t* instruction, const X86Instruction& decoded)
-{
-    if (decoded.flow != X86Flow::JumpRelative && decoded.flow != X86Flow::ConditionalRelative)
-        return false;
-    const std::uint8_t opcode = instruction[PrefixLength(instruction, decoded.length)];
-    return opcode == jmpRel8 || (opcode >= 0x70 && opcode <= 0x7F);
-}
-
 std::size_t EmittedLength(const std::uint8_t* code, const CopiedInstruction& instruction)
 {
-    const std::uint8_t* bytes = code + instruction.offset;
-    const X86Instruction& decoded = instruction.decoded;
-    if (!IsShortJump(bytes, decoded))
-        return decoded.length;
-    const std::size_t prefixes = PrefixLength(bytes, decoded.length);
-    return prefixes + (decoded.flow == X86Flow::JumpRelative ? 5 : 6);
+    if (!IsRelative(instruction.decoded.flow))
+        return instruction.decoded.length;
+    return RelocatedBranchLength(code + instruction.offset, instruction.decoded);
 }
 
 // Where a relative branch goes, counted from the start of the function; may
@@ -164,11 +120,6 @@ std::uint32_t AddressOf(const void* pointer)
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-void WriteRel32(std::uint8_t* out, std::uint32_t value)
-{
-    std::memcpy(out, &value, sizeof value); // x86 is little-endian
-}
-
 // The offset of each copied instruction inside the trampoline, which differs
 // from the original offset once a short branch before it has been widened.
 std::array<std::size_t, maxCopiedInstructions> NewOffsets(const RelocationPlan& plan,
@@ -209,41 +160,11 @@ std::uint32_t RelocatedDestination(const Placement& placement, const CopiedInstr
 void EmitRelative(const Placement& placement, const CopiedInstruction& instruction,
                   std::uint8_t* out)
 {
-    const std::uint8_t* bytes = placement.code + instruction.offset;
-    const X86Instruction& decoded = instruction.decoded;
-    const std::size_t index =
-        static_cast<std::size_t>(&instruction - placement.plan.instructions.data());
-    const std::uint32_t here = placement.trampolineAddress + placement.newOffsets[index];
-    const std::uint32_t destination = RelocatedDestination(placement, instruction);
-    const std::size_t length = EmittedLength(placement.code, instruction);
-    const std::uint32_t next = here + static_cast<std::uint32_t>(length);
-
-    if (IsShortJump(bytes, decoded))
-    {
-        const std::size_t prefixes = PrefixLength(bytes, decoded.length);
-        std::memcpy(out, bytes, prefixes);
-        std::uint8_t* opcode = out + prefixes;
-        if (decoded.flow == X86Flow::JumpRelative)
-        {
-            *opcode++ = jmpRel32;
-        }
-        else
-        {
-            *opcode++ = twoByteEscape;
-            *opcode++ = static_cast<std::uint8_t>(jccRel32Base | decoded.condition);
-        }
-        WriteRel32(opcode, destination - next);
-        return;
-    }
-    std::memcpy(out, bytes, decoded.length);
-    if (decoded.flow == X86Flow::LoopRelative)
-    {
-        // Only kept when its destination is another copied instruction, a few
-        // bytes away inside the same trampoline.
-        out[length - 1] = static_cast<std::uint8_t>(destination - next);
-        return;
-    }
-    WriteRel32(out + length - 4, destination - next);
+    const auto index = static_cast<std::size_t>(&instruction - placement.plan.instructions.data());
+    const std::uint32_t here =
+        placement.trampolineAddress + static_cast<std::uint32_t>(placement.newOffsets[index]);
+    EncodeRelocatedBranch(placement.code + instruction.offset, instruction.decoded, here,
+                          RelocatedDestination(placement, instruction), out);
 }
 
 } // namespace
@@ -278,7 +199,7 @@ TrampolineCode EmitTrampoline(const RelocationPlan& plan, const std::uint8_t* co
         std::uint8_t* out = trampoline.bytes.data() + trampoline.length;
         const std::uint32_t next =
             trampolineAddress + static_cast<std::uint32_t>(trampoline.length + detourPatchSize);
-        out[0] = jmpRel32;
+        out[0] = jmpRel32Opcode;
         WriteRel32(out + 1, AddressOf(code) + static_cast<std::uint32_t>(plan.copiedLength) - next);
         trampoline.length += detourPatchSize;
     }
