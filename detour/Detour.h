@@ -14,9 +14,12 @@
 // memory service fails. A target that already starts with another hook's jmp
 // rel32 is chained: the trampoline jumps on to that hook.
 //
-// Trampolines are never freed and hooks are never removed. Not thread-safe:
-// install on one thread, before other threads can call the target.
+// Hooks are never removed. Not thread-safe: install on one thread, before
+// other threads can call the target or any earlier trampoline.
+
+// Trampolines from the process's own pool, which is never freed.
 void* InstallDetour(void* target, void* replacement) noexcept;
 
-// The same, with trampolines from pool and memory services from its backend.
+// Trampolines from pool, memory services from its backend; the trampolines
+// last as long as pool.
 void* InstallDetour(void* target, void* replacement, TrampolinePool& pool) noexcept;
