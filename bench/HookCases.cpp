@@ -1,0 +1,57 @@
+#include "HookCases.h"
+
+#include "glide/GlideGate.h"
+
+std::string_view HookCaseName(HookCase hookCase)
+{
+    switch (hookCase)
+    {
+    case HookCase::Direct:
+        return "direct";
+    case HookCase::GateClosed:
+        return "gate_closed";
+    case HookCase::OutOfBand:
+        return "out_of_band";
+    case HookCase::Glide:
+        return "glide";
+    case HookCase::LiftUp:
+        return "lift_up";
+    }
+    return "unknown";
+}
+
+bool HookCaseRunner::Prepare(HookCase hookCase)
+{
+    if (!OwnModeValuePage() || !InstallStandInDetours())
+    {
+        return false;
+    }
+    method = hookCase == HookCase::Direct ? undetouredPhysicsMethod : detouredPhysicsMethod;
+    // The gate goes through the real state hook, as the game would close it.
+    PassStateCode(hookCase == HookCase::GateClosed ? glideOffStateCode : 0);
+    switch (hookCase)
+    {
+    case HookCase::Direct:
+    case HookCase::GateClosed:
+    case HookCase::OutOfBand:
+        SetModeValue(500.0f);
+        break;
+    case HookCase::Glide:
+        SetModeValue(400.0f);
+        break;
+    case HookCase::LiftUp:
+        SetModeValue(450.0f);
+        break;
+    }
+    return true;
+}
+
+__attribute__((noinline)) std::uint32_t HookCaseRunner::CallRepeatedly(std::uint64_t n)
+{
+    std::uint32_t combined = 0;
+    for (std::uint64_t i = 0; i < n; ++i)
+    {
+        combined ^= Call();
+    }
+    return combined;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "StandInGame.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// The five ways a call of the game's physics method can go, for the
+// benchmarks and the instruction counts.
+enum class HookCase
+{
+    Direct,     // the method as compiled, no detour in front of it
+    GateClosed, // detoured, the state method has closed the gate
+    OutOfBand,  // detoured, gate open, mode value outside the glide band
+    Glide,      // detoured, plain glide band, descending
+    LiftUp,     // detoured, lift-up band, descending
+};
+
+inline constexpr std::array<HookCase, 5> allHookCases = {
+    HookCase::Direct, HookCase::GateClosed, HookCase::OutOfBand, HookCase::Glide, HookCase::LiftUp};
+
+std::string_view HookCaseName(HookCase hookCase);
+
+// The stand-in game set up for one case: the mode value, the gate and the
+// method to call. Each call first puts back the velocity and movement a fresh
+// frame would bring (the same stores in every case), so every call takes the
+// case's path and no value drifts towards infinity or a subnormal.
+class HookCaseRunner
+{
+  public:
+    // False, with a message on stderr, if the stand-in game cannot be set up.
+    bool Prepare(HookCase hookCase);
+
+    std::uint32_t Call()
+    {
+        objects.SetVelocity(frameVelocity);
+        objects.SetMovement(frameMovement);
+        return method(objects.Mover(), nullptr, objects.Step());
+    }
+
+    // Calls n times; kept out of line so instruction counters can find it.
+    std::uint32_t CallRepeatedly(std::uint64_t n);
+
+  private:
+    static constexpr Velocity frameVelocity{3.0f, -2.0f, -9.0f};
+    static constexpr Movement frameMovement{1.0f, 0.5f};
+
+    StandInObjects objects;
+    PhysicsMethod method = undetouredPhysicsMethod;
+};

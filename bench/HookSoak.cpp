@@ -1,0 +1,275 @@
+#include "StandInGame.h"
+#include "glide/GlideGate.h"
+#include "glide/GlidePhysics.h"
+#include "settings/GlideSettings.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+
+// A long run of the stand-in game through the real detoured hooks: random
+// mode values (the band edges, infinities and not-a-numbers among them),
+// random state codes through the state hook, random velocities, movements
+// and settings. Every step is compared, bit for bit, with the glide model
+// (GlidePhysicsStep) run over plain objects.
+//
+//   hook_soak [STEPS [SEED]]
+
+namespace
+{
+
+// The glide model's view of one step: plain objects and a record of what the
+// game's own method would find.
+struct ModelGame
+{
+    struct Objects
+    {
+        Velocity velocity;
+        Movement movement;
+    };
+    using Mover = Objects*;
+    using StepRecord = Objects*;
+    using MotionState = Objects*;
+
+    float modeValue = 0.0f;
+    Velocity velocitySeen{};
+    Movement movementSeen{};
+
+    float ReadModeValue() { return modeValue; }
+    MotionState MotionStateOf(Mover mover) { return mover; }
+    Velocity ReadVelocity(MotionState state) { return state->velocity; }
+    void WriteVelocity(MotionState state, Velocity velocity) { state->velocity = velocity; }
+    Movement ReadMovement(StepRecord step) { return step->movement; }
+    void WriteMovement(StepRecord step, Movement movement) { step->movement = movement; }
+    std::uint32_t RunOriginalPhysics(Mover mover, StepRecord)
+    {
+        velocitySeen = mover->velocity;
+        movementSeen = mover->movement;
+        return 0;
+    }
+};
+
+class Random
+{
+  public:
+    explicit Random(std::uint32_t seed) : engine(seed) {}
+
+    std::uint32_t Bits() { return static_cast<std::uint32_t>(engine()); }
+    bool OneIn(std::uint32_t n) { return Bits() % n == 0; }
+    float Uniform(float low, float high)
+    {
+        return std::uniform_real_distribution<float>(low, high)(engine);
+    }
+    template <class T, std::size_t N> const T& Pick(const T (&values)[N])
+    {
+        return values[Bits() % N];
+    }
+
+  private:
+    std::mt19937 engine;
+};
+
+const float nan = std::numeric_limits<float>::quiet_NaN();
+const float inf = std::numeric_limits<float>::infinity();
+
+float Next(float value, float toward)
+{
+    return std::nextafter(value, toward);
+}
+
+float RandomModeValue(Random& random)
+{
+    const float special[] = {nan,
+                             -nan,
+                             std::bit_cast<float>(0x7F800001u), // signalling
+                             inf,
+                             -inf,
+                             0.0f,
+                             -0.0f,
+                             349.0f,
+                             Next(349.0f, 0.0f),
+                             Next(349.0f, 500.0f),
+                             350.0f,
+                             351.0f,
+                             Next(351.0f, 0.0f),
+                             Next(351.0f, 500.0f),
+                             400.0f,
+                             449.0f,
+                             Next(449.0f, 0.0f),
+                             Next(449.0f, 500.0f),
+                             450.0f,
+                             451.0f,
+                             Next(451.0f, 0.0f),
+                             Next(451.0f, 500.0f)};
+    switch (random.Bits() % 4)
+    {
+    case 0:
+        return random.Pick(special);
+    case 1:
+        return random.Uniform(340.0f, 460.0f);
+    case 2:
+        return std::bit_cast<float>(random.Bits());
+    default:
+        return random.Uniform(345.0f, 355.0f) + (random.OneIn(2) ? 100.0f : 0.0f);
+    }
+}
+
+float RandomComponent(Random& random)
+{
+    const float special[] = {0.0f, -0.0f, nan, inf, -inf, -1e-45f, 1e-45f, -3e38f, 3e38f};
+    switch (random.Bits() % 4)
+    {
+    case 0:
+        return random.Pick(special);
+    case 1:
+        return std::bit_cast<float>(random.Bits());
+    default:
+        return random.Uniform(-50.0f, 50.0f);
+    }
+}
+
+float RandomVertical(Random& random)
+{
+    // Mostly descending, since that is where the glide acts.
+    return random.OneIn(3) ? RandomComponent(random) : -std::abs(RandomComponent(random));
+}
+
+std::int32_t RandomStateCode(Random& random)
+{
+    const std::int32_t special[] = {2, 2, 2, 0, 1, 3, 258, -2, 0x7FFFFFFF, -0x7FFFFFFF - 1, 0x102};
+    return random.OneIn(2) ? random.Pick(special) : static_cast<std::int32_t>(random.Bits());
+}
+
+GlideSettings RandomSettings(Random& random)
+{
+    const float special[] = {5.1f, 1.5f, 10.0f, 1.0f, 0.0f, -0.0f, -2.0f, 1e-45f, 3e38f, 0.001f};
+    auto pick = [&] { return random.OneIn(2) ? random.Pick(special) : RandomComponent(random); };
+    return GlideSettings{pick(), pick(), pick(), pick()};
+}
+
+bool SameBits(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameVelocity(const Velocity& a, const Velocity& b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+bool SameMovement(const Movement& a, const Movement& b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+
+[[noreturn]] void Mismatch(unsigned long long step, const char* what, float modeValue,
+                           Velocity velocity, Movement movement)
+{
+    std::fprintf(stderr,
+                 "hook_soak: step %llu: %s\n  mode value %a, gate %d, velocity (%a, %a, %a), "
+                 "movement (%a, %a)\n  settings %a %a %a %a\n",
+                 step, what, modeValue, glideEnabled.load() ? 1 : 0, velocity.x, velocity.y,
+                 velocity.z, movement.x, movement.y, glideSettings.Forward_Speed,
+                 glideSettings.Falling_Speed, glideSettings.LiftUp_Speed,
+                 glideSettings.LiftDown_Speed);
+    std::exit(1);
+}
+
+bool ParseCount(const char* text, unsigned long long& value)
+{
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    unsigned long long steps = 1'000'000;
+    unsigned long long seed = 1;
+    if (argc > 3 || (argc > 1 && !ParseCount(argv[1], steps)) ||
+        (argc > 2 && !ParseCount(argv[2], seed)))
+    {
+        std::fprintf(stderr, "usage: hook_soak [STEPS [SEED]] (whole numbers)\n");
+        return 2;
+    }
+    if (!OwnModeValuePage() || !InstallStandInDetours())
+    {
+        return 1;
+    }
+
+    Random random(static_cast<std::uint32_t>(seed));
+    StandInObjects objects;
+    bool gateOpen = true;
+    unsigned long long adjusted = 0;
+    unsigned long long closedSteps = 0;
+    for (unsigned long long step = 0; step < steps; ++step)
+    {
+        if (step % 4096 == 0)
+        {
+            glideSettings = RandomSettings(random);
+        }
+        if (random.OneIn(8))
+        {
+            const std::int32_t code = RandomStateCode(random);
+            const std::uint32_t result = PassStateCode(code);
+            gateOpen = code != 2;
+            if (lastStateCodeSeen != code || result != static_cast<std::uint32_t>(code) + 1u)
+            {
+                Mismatch(step, "the state method did not get the code or its result was lost", 0.0f,
+                         {}, {});
+            }
+            if (glideEnabled.load() != gateOpen)
+            {
+                Mismatch(step, "the gate does not follow the state code", 0.0f, {}, {});
+            }
+        }
+        closedSteps += gateOpen ? 0 : 1;
+
+        const float modeValue = RandomModeValue(random);
+        const Velocity velocity{RandomComponent(random), RandomComponent(random),
+                                RandomVertical(random)};
+        const Movement movement{RandomComponent(random), RandomComponent(random)};
+        const std::uint32_t token = random.Bits();
+
+        SetModeValue(modeValue);
+        objects.SetVelocity(velocity);
+        objects.SetMovement(movement);
+        objects.SetToken(token);
+        objects.ForgetSeen();
+        const std::uint32_t result =
+            detouredPhysicsMethod(objects.Mover(), nullptr, objects.Step());
+
+        ModelGame model;
+        model.modeValue = modeValue;
+        ModelGame::Objects modelObjects{velocity, movement};
+        GlidePhysicsStep(model, &modelObjects, &modelObjects);
+
+        if (!SameVelocity(objects.SeenVelocity(), model.velocitySeen))
+        {
+            Mismatch(step, "the game's method found another velocity than the model's", modeValue,
+                     velocity, movement);
+        }
+        if (!SameMovement(objects.SeenMovement(), model.movementSeen))
+        {
+            Mismatch(step, "the game's method found another movement than the model's", modeValue,
+                     velocity, movement);
+        }
+        if (result != objects.ReturnedResult() || (result & 0x7FFFFFFFu) != (token & 0x7FFFFFFFu))
+        {
+            Mismatch(step, "the hook did not return the game's result", modeValue, velocity,
+                     movement);
+        }
+        adjusted += SameVelocity(model.velocitySeen, velocity) ? 0 : 1;
+    }
+    std::printf("hook_soak: %llu steps agree with the glide model (seed %llu): %llu adjusted, "
+                "%llu with the gate closed\n",
+                steps, seed, adjusted, closedSteps);
+    return 0;
+}

@@ -1,0 +1,218 @@
+#include "StandInGame.h"
+
+#include "detour/Detour.h"
+#include "glide/GameMemory.h"
+
+#include <cstdio>
+#include <cstring>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
+
+namespace
+{
+
+template <class Value> Value ReadAt(const void* object, std::size_t offset)
+{
+    Value value;
+    std::memcpy(&value, static_cast<const std::byte*>(object) + offset, sizeof value);
+    return value;
+}
+
+template <class Value> void WriteAt(void* object, std::size_t offset, const Value& value)
+{
+    std::memcpy(static_cast<std::byte*>(object) + offset, &value, sizeof value);
+}
+
+struct Position
+{
+    float x;
+    float y;
+    float z;
+};
+
+constexpr float gravity = -9.80665f;
+
+} // namespace
+
+// What a game's physics step does, in a few dozen instructions: integrate the
+// motion state over the step's time, move by the step's movement, pull down
+// by gravity, and answer whether the mover is below ground. It also notes
+// what it found, so a caller can see what the hook left for it. noipa keeps
+// the two copies two functions and every call a real call.
+template <int Copy>
+__attribute__((noipa)) std::uint32_t VANTREL_FASTCALL
+StandInPhysicsStep(GameMover* mover, void*, GameStepRecord* step) noexcept
+{
+    using namespace StandInLayout;
+    void* state = ReadAt<void*>(mover, GameMemory::motionStatePointerOffset);
+    Velocity velocity = ReadAt<Velocity>(state, GameMemory::velocityOffset);
+    const Movement movement = ReadAt<Movement>(step, GameMemory::movementOffset);
+    const float time = ReadAt<float>(step, stepTimeOffset);
+    WriteAt(step, stepSeenVelocity, velocity);
+    WriteAt(step, stepSeenMovement, movement);
+
+    Position position = ReadAt<Position>(state, positionOffset);
+    position.x = position.x + movement.x + velocity.x * time;
+    position.y = position.y + movement.y + velocity.y * time;
+    position.z = position.z + velocity.z * time;
+    velocity.z = velocity.z + gravity * time;
+    WriteAt(state, positionOffset, position);
+    WriteAt(state, GameMemory::velocityOffset, velocity);
+
+    const std::uint32_t belowGround = position.z < 0.0f ? 1u : 0u;
+    const std::uint32_t result = ReadAt<std::uint32_t>(step, stepTokenOffset) ^ (belowGround << 31);
+    WriteAt(step, stepResultOffset, result);
+    return result;
+}
+
+template std::uint32_t VANTREL_FASTCALL StandInPhysicsStep<0>(GameMover*, void*,
+                                                              GameStepRecord*) noexcept;
+template std::uint32_t VANTREL_FASTCALL StandInPhysicsStep<1>(GameMover*, void*,
+                                                              GameStepRecord*) noexcept;
+
+std::int32_t lastStateCodeSeen = 0;
+
+__attribute__((noipa)) std::uint32_t VANTREL_FASTCALL
+StandInStateMethod(void*, void*, const void* stateRecord) noexcept
+{
+    lastStateCodeSeen = ReadAt<std::int32_t>(stateRecord, GameMemory::stateCodeOffset);
+    return static_cast<std::uint32_t>(lastStateCodeSeen) + 1u;
+}
+
+StandInObjects::StandInObjects()
+{
+    WriteAt(mover, GameMemory::motionStatePointerOffset, static_cast<void*>(motionState));
+    WriteAt(step, StandInLayout::stepTimeOffset, 1.0f / 60.0f);
+}
+
+void StandInObjects::SetVelocity(Velocity velocity)
+{
+    WriteAt(motionState, GameMemory::velocityOffset, velocity);
+}
+
+Velocity StandInObjects::GetVelocity() const
+{
+    return ReadAt<Velocity>(motionState, GameMemory::velocityOffset);
+}
+
+void StandInObjects::SetMovement(Movement movement)
+{
+    WriteAt(step, GameMemory::movementOffset, movement);
+}
+
+Movement StandInObjects::GetMovement() const
+{
+    return ReadAt<Movement>(step, GameMemory::movementOffset);
+}
+
+void StandInObjects::SetToken(std::uint32_t token)
+{
+    WriteAt(step, StandInLayout::stepTokenOffset, token);
+}
+
+Velocity StandInObjects::SeenVelocity() const
+{
+    return ReadAt<Velocity>(step, StandInLayout::stepSeenVelocity);
+}
+
+Movement StandInObjects::SeenMovement() const
+{
+    return ReadAt<Movement>(step, StandInLayout::stepSeenMovement);
+}
+
+std::uint32_t StandInObjects::ReturnedResult() const
+{
+    return ReadAt<std::uint32_t>(step, StandInLayout::stepResultOffset);
+}
+
+void StandInObjects::ForgetSeen()
+{
+    std::memset(step + StandInLayout::stepSeenVelocity, 0xFF,
+                StandInLayout::stepSize - StandInLayout::stepSeenVelocity);
+}
+
+namespace
+{
+
+bool MapModeValuePage()
+{
+#if defined(_WIN32)
+    // Reservations start on the 64 KiB allocation granularity.
+    constexpr std::uintptr_t base = GameMemory::modeValueAddress & ~std::uintptr_t{0xFFFF};
+    void* area = VirtualAlloc(reinterpret_cast<void*>(base), 0x10000, MEM_RESERVE | MEM_COMMIT,
+                              PAGE_READWRITE);
+    if (area != reinterpret_cast<void*>(base))
+    {
+        std::fprintf(stderr,
+                     "stand-in game: cannot allocate the mode value page at %#lx (error %lu)\n",
+                     static_cast<unsigned long>(base), GetLastError());
+        return false;
+    }
+#else
+    constexpr std::uintptr_t modeValuePage = GameMemory::modeValueAddress & ~std::uintptr_t{0xFFF};
+    void* area = mmap(reinterpret_cast<void*>(modeValuePage), 0x1000, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (area != reinterpret_cast<void*>(modeValuePage))
+    {
+        std::fprintf(stderr, "stand-in game: cannot map the mode value page at %#lx\n",
+                     static_cast<unsigned long>(modeValuePage));
+        return false;
+    }
+#endif
+    return true;
+}
+
+} // namespace
+
+bool OwnModeValuePage()
+{
+    static const bool owned = MapModeValuePage();
+    return owned;
+}
+
+void SetModeValue(float modeValue)
+{
+    WriteAt(reinterpret_cast<void*>(GameMemory::modeValueAddress), 0, modeValue);
+}
+
+namespace
+{
+
+bool Detour(void* target, void* replacement, void*& trampoline, const char* name)
+{
+    trampoline = InstallDetour(target, replacement);
+    if (trampoline == nullptr)
+    {
+        std::fprintf(stderr, "stand-in game: cannot detour the %s method\n", name);
+        return false;
+    }
+    return true;
+}
+
+bool DetourBoth()
+{
+    // The plug-in's order: physics first, then state.
+    return Detour(reinterpret_cast<void*>(detouredPhysicsMethod),
+                  reinterpret_cast<void*>(&PhysicsHook), physicsTrampoline, "physics") &&
+           Detour(reinterpret_cast<void*>(&StandInStateMethod), reinterpret_cast<void*>(&StateHook),
+                  stateTrampoline, "state");
+}
+
+} // namespace
+
+bool InstallStandInDetours()
+{
+    static const bool installed = DetourBoth();
+    return installed;
+}
+
+std::uint32_t PassStateCode(std::int32_t stateCode)
+{
+    alignas(4) std::byte record[StandInLayout::stateCodeRecordSize] = {};
+    WriteAt(record, GameMemory::stateCodeOffset, stateCode);
+    return StandInStateMethod(nullptr, nullptr, record);
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Counts the machine instructions one physics call executes in each of the
+# five cases (undetoured, and through the detour and PhysicsHook with the gate
+# closed, out of the band, gliding and lifting) under callgrind, and prints the
+# extra instructions per call over the undetoured call. The count is exact and
+# the same on any machine for the same build.
+#
+#   scripts/count-hook-instructions.sh [BUILD_DIR] [--check]
+#
+# BUILD_DIR is a linux-x86 build folder (default build/linux-x86) in which
+# hook_instruction_count has been built. With --check the script exits 1 when
+# a case exceeds its budget of extra instructions.
+set -euo pipefail
+
+build_dir=build/linux-x86
+check=0
+for argument in "$@"; do
+  case $argument in
+    --check) check=1 ;;
+    -*) echo "count-hook-instructions.sh: unknown option '$argument'" >&2; exit 2 ;;
+    *) build_dir=$argument ;;
+  esac
+done
+
+program="$build_dir/bench/hook_instruction_count"
+if [ ! -x "$program" ]; then
+  echo "count-hook-instructions.sh: $program not found: configure and build the linux-x86 preset" \
+       "(cmake --build --preset linux-x86 --target hook_instruction_count)" >&2
+  exit 2
+fi
+if ! command -v valgrind >/dev/null 2>&1; then
+  echo "count-hook-instructions.sh: valgrind is not installed (scripts/install-deps.sh)" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Instructions executed inside HookCaseRunner::CallRepeatedly for a number of
+# calls. Two call counts are measured and subtracted, so that the loop's
+# entry and exit cancel and exactly one call's worth per call remains.
+count() {
+  local name=$1 calls=$2 out="$work/$1.$2"
+  if ! valgrind --tool=callgrind --smc-check=all --collect-atstart=no \
+        --toggle-collect='HookCaseRunner::CallRepeatedly*' --callgrind-out-file="$out" \
+        "$program" "$name" "$calls" >"$work/log" 2>&1; then
+    echo "count-hook-instructions.sh: $program $name $calls failed under callgrind:" >&2
+    cat "$work/log" >&2
+    exit 1
+  fi
+  local total
+  total=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out")
+  if [ -z "$total" ]; then
+    echo "count-hook-instructions.sh: no instruction total in $out" >&2
+    exit 1
+  fi
+  echo "$total"
+}
+
+few=1000
+many=11000
+declare -A per_call
+for name in direct gate_closed out_of_band glide lift_up; do
+  low=$(count "$name" $few)
+  high=$(count "$name" $many)
+  per_call[$name]=$(( (high - low) / (many - few) ))
+  if [ $(( (high - low) % (many - few) )) -ne 0 ]; then
+    echo "count-hook-instructions.sh: $name does not execute the same instructions on every call" >&2
+    exit 1
+  fi
+done
+
+declare -A budget=([gate_closed]=8 [out_of_band]=14 [glide]=30 [lift_up]=30)
+over=0
+printf '%-12s %14s %12s %8s\n' case instr/call extra budget
+for name in direct gate_closed out_of_band glide lift_up; do
+  extra=$(( per_call[$name] - per_call[direct] ))
+  if [ "$name" = direct ]; then
+    printf '%-12s %14d %12s %8s\n' "$name" "${per_call[$name]}" - -
+    continue
+  fi
+  mark=""
+  if [ "$extra" -gt "${budget[$name]}" ]; then
+    mark="  over budget"
+    over=1
+  fi
+  printf '%-12s %14d %12d %8d%s\n' "$name" "${per_call[$name]}" "$extra" "${budget[$name]}" "$mark"
+done
+
+if [ $check -eq 1 ] && [ $over -eq 1 ]; then
+  exit 1
+fi
