@@ -9,3 +9,8 @@ for preset in host linux-x86 windows-x86; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+
+# The demo: the packaged plug-in unpacked into a game folder in the build tree
+# (build/windows-x86/demo-game) and the stand-in game run there under Wine.
+echo "=== demo ==="
+cmake --build --preset windows-x86 --target vantrel_demo

@@ -1,0 +1,81 @@
+// The real plug-in reading a settings file from the game folder: the four
+// speeds it finds there shape what the game's own method sees.
+#include "GameProbe.h"
+#include "GlideModel.h"
+#include "PluginSession.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+// Written with CRLF line ends and a note, as a user's editor on Windows would.
+constexpr const char* settingsText = "// tuned for testing\r\n"
+                                     "Forward_Speed 2\r\n"
+                                     "Falling_Speed 3\r\n"
+                                     "LiftUp_Speed 5\r\n"
+                                     "LiftDown_Speed 0.5\r\n";
+
+const PluginSession& Session()
+{
+    static const PluginSession session =
+        StartPluginSession(GameBuild::Standard, "game-e2e-settings", settingsText);
+    return session;
+}
+
+struct SettingsCase
+{
+    const char* name;
+    float modeValue;
+    std::optional<float> verticalSeen;
+};
+
+class GameFolderSettings : public ::testing::TestWithParam<SettingsCase>
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Session().problem, "");
+        ASSERT_TRUE(Session().loadResult);
+    }
+};
+
+// Velocity (3, -2, -9) and movement (1, 0.5): w = -9 / 3 = -3.
+const SettingsCase settingsCases[] = {
+    {"plain_glide", 400.0f, -3.0f},
+    {"lift_up", 450.0f, 5.0f + -3.0f},
+    {"lift_down", 350.0f, -3.0f - 0.5f},
+    {"outside_band", 300.0f, std::nullopt},
+};
+
+TEST_P(GameFolderSettings, ShapeTheGlide)
+{
+    const SettingsCase& c = GetParam();
+    const PhysicsOutcome outcome = CallPhysicsOnce(c.modeValue, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    if (c.verticalSeen)
+    {
+        EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, *c.verticalSeen}));
+        EXPECT_EQ(outcome.movementSeen, (GameVector2{2.0f, 1.0f}));
+    }
+    else
+    {
+        EXPECT_EQ(outcome.velocitySeen, (GameVector3{3.0f, -2.0f, -9.0f}));
+        EXPECT_EQ(outcome.movementSeen, (GameVector2{1.0f, 0.5f}));
+    }
+    EXPECT_EQ(outcome.returned, outcome.ownResult);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameFolderSettings, ::testing::ValuesIn(settingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameFolderSettingsScenario, DemoFollowsTheGlideModelWithTheFilesSpeeds)
+{
+    ASSERT_EQ(Session().problem, "");
+    SendStateCode(1);
+    const std::vector<StepTrace> game = RunScenario(demoScenario, FixedAddressGame());
+    const std::vector<StepTrace> model =
+        RunScenario(demoScenario, ModelGame(GlideSettings{2.0f, 3.0f, 5.0f, 0.5f}));
+    ExpectSameTrace(model, game);
+}
+} // namespace
