@@ -74,7 +74,7 @@ std::uint32_t __fastcall PhysicsMethodBody(GameMover* mover, std::uint32_t /*edx
 
 // What the state method's machine code calls with the registers and stack it
 // found on entry.
-extern "C" std::uint32_t StateMethodBody(const StateMethodEntry* entry)
+std::uint32_t StateMethodBody(const StateMethodEntry* entry)
 {
     const std::int32_t code = entry->record->stateCode;
     reinterpret_cast<GameStateOwner*>(entry->ecx)->currentStateCode = code;

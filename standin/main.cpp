@@ -66,9 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode)
         else
         {
             std::cerr << programName << ": "
-                      << (argument.starts_with("--") && argument != "--without-plugin"
-                              ? "missing value or unknown option: "
-                              : "unexpected argument: ")
+                      << (argument.starts_with("--") ? "missing value or unknown option: "
+                                                     : "unexpected argument: ")
                       << argument << '\n';
             PrintUsage(std::cerr);
             exitCode = 2;
