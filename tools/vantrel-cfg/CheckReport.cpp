@@ -252,6 +252,7 @@ void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const Sca
 void ExplainVerdict(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
                     std::vector<Finding>& findings)
 {
+    FindingKind kind = FindingKind::NoNumber;
     switch (scanned.verdict)
     {
     case LineVerdict::Applied:
@@ -262,17 +263,6 @@ void ExplainVerdict(std::size_t lineNumber, std::string_view text, const Scanned
     case LineVerdict::Comment:
         CheckCommentedOutSetting(lineNumber, text, scanned, findings);
         return;
-    case LineVerdict::NoNumber:
-    case LineVerdict::TokenTooLong:
-    case LineVerdict::UnknownKey:
-    case LineVerdict::OutOfRange:
-    case LineVerdict::ZeroFallingSpeed:
-        break;
-    }
-
-    FindingKind kind = FindingKind::NoNumber;
-    switch (scanned.verdict)
-    {
     case LineVerdict::NoNumber:
         kind = StartsWithNotANumberWord(TrimLeft(AfterToken(text, scanned)))
                    ? FindingKind::NotANumberWord
@@ -287,7 +277,7 @@ void ExplainVerdict(std::size_t lineNumber, std::string_view text, const Scanned
     case LineVerdict::OutOfRange:
         kind = FindingKind::OutOfRange;
         break;
-    default:
+    case LineVerdict::ZeroFallingSpeed:
         kind = FindingKind::ZeroFallingSpeed;
         break;
     }
