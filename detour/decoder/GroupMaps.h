@@ -28,6 +28,28 @@ using enum Group;
 
 inline constexpr GroupTable tables[] = {
     {NoGroup, {}},
+    {Group1Byte,
+     {
+         Lockable(Both(Byte)), // /0 add r/m,ib
+         Lockable(Both(Byte)), // /1 or
+         Lockable(Both(Byte)), // /2 adc
+         Lockable(Both(Byte)), // /3 sbb
+         Lockable(Both(Byte)), // /4 and
+         Lockable(Both(Byte)), // /5 sub
+         Lockable(Both(Byte)), // /6 xor
+         Both(Byte),           // /7 cmp
+     }},
+    {Group1Full,
+     {
+         Lockable(Both(Full)), // /0 add r/m,iz
+         Lockable(Both(Full)), // /1 or
+         Lockable(Both(Full)), // /2 adc
+         Lockable(Both(Full)), // /3 sbb
+         Lockable(Both(Full)), // /4 and
+         Lockable(Both(Full)), // /5 sub
+         Lockable(Both(Full)), // /6 xor
+         Both(Full),           // /7 cmp
+     }},
     {Group1A,
      {
          Both(),        // /0 pop r/m
@@ -41,30 +63,30 @@ inline constexpr GroupTable tables[] = {
      }},
     {Group3Byte,
      {
-         Both(Byte), // /0 test r/m8,ib
-         Both(Byte), // /1 test r/m8,ib (alias)
-         Both(),     // /2 not
-         Both(),     // /3 neg
-         Both(),     // /4 mul
-         Both(),     // /5 imul
-         Both(),     // /6 div
-         Both(),     // /7 idiv
+         Both(Byte),       // /0 test r/m8,ib
+         Both(Byte),       // /1 test r/m8,ib (alias)
+         Lockable(Both()), // /2 not
+         Lockable(Both()), // /3 neg
+         Both(),           // /4 mul
+         Both(),           // /5 imul
+         Both(),           // /6 div
+         Both(),           // /7 idiv
      }},
     {Group3Full,
      {
-         Both(Full), // /0 test r/m,iz
-         Both(Full), // /1 test r/m,iz (alias)
-         Both(),     // /2 not
-         Both(),     // /3 neg
-         Both(),     // /4 mul
-         Both(),     // /5 imul
-         Both(),     // /6 div
-         Both(),     // /7 idiv
+         Both(Full),       // /0 test r/m,iz
+         Both(Full),       // /1 test r/m,iz (alias)
+         Lockable(Both()), // /2 not
+         Lockable(Both()), // /3 neg
+         Both(),           // /4 mul
+         Both(),           // /5 imul
+         Both(),           // /6 div
+         Both(),           // /7 idiv
      }},
     {Group4,
      {
-         Both(), // /0 inc r/m8
-         Both(), // /1 dec r/m8
+         Lockable(Both()), // /0 inc r/m8
+         Lockable(Both()), // /1 dec r/m8
          undefinedForm,
          undefinedForm,
          undefinedForm,
@@ -74,8 +96,8 @@ inline constexpr GroupTable tables[] = {
      }},
     {Group5,
      {
-         Both(),                          // /0 inc r/m
-         Both(),                          // /1 dec r/m
+         Lockable(Both()),                // /0 inc r/m
+         Lockable(Both()),                // /1 dec r/m
          Both(),                          // /2 call r/m (returns here)
          MemoryForm(),                    // /3 call m16:32
          Both(NoImmediate, JumpIndirect), // /4 jmp r/m
@@ -122,20 +144,20 @@ inline constexpr GroupTable tables[] = {
      {
          undefinedForm, undefinedForm, undefinedForm, undefinedForm, // /0../3
          Both(Byte),                                                 // /4 bt r/m,ib
-         Both(Byte),                                                 // /5 bts r/m,ib
-         Both(Byte),                                                 // /6 btr r/m,ib
-         Both(Byte),                                                 // /7 btc r/m,ib
+         Lockable(Both(Byte)),                                       // /5 bts r/m,ib
+         Lockable(Both(Byte)),                                       // /6 btr r/m,ib
+         Lockable(Both(Byte)),                                       // /7 btc r/m,ib
      }},
     {Group9,
      {
-         undefinedForm, // /0
-         MemoryForm(),  // /1 cmpxchg8b m64
-         undefinedForm, // /2
-         MemoryForm(),  // /3 xrstors
-         MemoryForm(),  // /4 xsavec
-         MemoryForm(),  // /5 xsaves
-         Both(),        // /6 vmptrld / vmclear / vmxon m64; rdrand r
-         Both(),        // /7 vmptrst m64; rdseed r, rdpid r
+         undefinedForm,          // /0
+         Lockable(MemoryForm()), // /1 cmpxchg8b m64
+         undefinedForm,          // /2
+         MemoryForm(),           // /3 xrstors
+         MemoryForm(),           // /4 xsavec
+         MemoryForm(),           // /5 xsaves
+         Both(),                 // /6 vmptrld / vmclear / vmxon m64; rdrand r
+         Both(),                 // /7 vmptrst m64; rdseed r, rdpid r
      }},
     {Group12,
      {

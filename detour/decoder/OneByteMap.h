@@ -17,30 +17,33 @@ using enum Immediate;
 using enum X86Flow;
 using enum Group;
 
+// The r/m,r forms of the arithmetic rows, which a LOCK prefix may make atomic.
+inline constexpr OpcodeRow atomic = Lockable(Op(Any));
+
 // clang-format off
 inline constexpr OpcodeRow map[] = {
-    Op(Any), Op(Any), Op(Any), Op(Any),                  // 00-03 add r/m,r / r,r/m
+    atomic, atomic, Op(Any), Op(Any),                      // 00-03 add r/m,r / r,r/m
     Op(NoModRm, Byte), Op(NoModRm, Full),                // 04-05 add al,ib / eax,iz
     Op(NoModRm), Op(NoModRm),                            // 06-07 push es / pop es
-    Op(Any), Op(Any), Op(Any), Op(Any),                  // 08-0B or
+    atomic, atomic, Op(Any), Op(Any),                      // 08-0B or
     Op(NoModRm, Byte), Op(NoModRm, Full),                // 0C-0D or al,ib / eax,iz
     Op(NoModRm),                                         // 0E    push cs
     Escape(RowKind::Escape0F),                           // 0F    two-byte escape
-    Op(Any), Op(Any), Op(Any), Op(Any),                  // 10-13 adc
+    atomic, atomic, Op(Any), Op(Any),                      // 10-13 adc
     Op(NoModRm, Byte), Op(NoModRm, Full),                // 14-15 adc al,ib / eax,iz
     Op(NoModRm), Op(NoModRm),                            // 16-17 push ss / pop ss
-    Op(Any), Op(Any), Op(Any), Op(Any),                  // 18-1B sbb
+    atomic, atomic, Op(Any), Op(Any),                      // 18-1B sbb
     Op(NoModRm, Byte), Op(NoModRm, Full),                // 1C-1D sbb al,ib / eax,iz
     Op(NoModRm), Op(NoModRm),                            // 1E-1F push ds / pop ds
-    Op(Any), Op(Any), Op(Any), Op(Any),                  // 20-23 and
+    atomic, atomic, Op(Any), Op(Any),                      // 20-23 and
     Op(NoModRm, Byte), Op(NoModRm, Full),                // 24-25 and al,ib / eax,iz
     prefix,                                              // 26    es:
     Op(NoModRm),                                         // 27    daa
-    Op(Any), Op(Any), Op(Any), Op(Any),                  // 28-2B sub
+    atomic, atomic, Op(Any), Op(Any),                      // 28-2B sub
     Op(NoModRm, Byte), Op(NoModRm, Full),                // 2C-2D sub al,ib / eax,iz
     prefix,                                              // 2E    cs:
     Op(NoModRm),                                         // 2F    das
-    Op(Any), Op(Any), Op(Any), Op(Any),                  // 30-33 xor
+    atomic, atomic, Op(Any), Op(Any),                      // 30-33 xor
     Op(NoModRm, Byte), Op(NoModRm, Full),                // 34-35 xor al,ib / eax,iz
     prefix,                                              // 36    ss:
     Op(NoModRm),                                         // 37    aaa
@@ -82,12 +85,12 @@ inline constexpr OpcodeRow map[] = {
     Branch(Relative8, ConditionalRelative),              // 7D    jge
     Branch(Relative8, ConditionalRelative),              // 7E    jle
     Branch(Relative8, ConditionalRelative),              // 7F    jg
-    Op(Any, Byte),                                       // 80    group 1 r/m8,ib
-    Op(Any, Full),                                       // 81    group 1 r/m,iz
-    Op(Any, Byte),                                       // 82    group 1 r/m8,ib (alias of 80)
-    Op(Any, Byte),                                       // 83    group 1 r/m,ib
+    Grp(Group1Byte),                                     // 80    group 1 r/m8,ib
+    Grp(Group1Full),                                     // 81    group 1 r/m,iz
+    Grp(Group1Byte),                                     // 82    group 1 r/m8,ib (alias of 80)
+    Grp(Group1Byte),                                     // 83    group 1 r/m,ib
     Op(Any), Op(Any),                                    // 84-85 test r/m,r
-    Op(Any), Op(Any),                                    // 86-87 xchg r/m,r
+    atomic, atomic,                                      // 86-87 xchg r/m,r
     Op(Any), Op(Any), Op(Any), Op(Any),                  // 88-8B mov
     Op(Any),                                             // 8C    mov r/m,sreg
     Op(MemoryOnly),                                      // 8D    lea

@@ -52,6 +52,8 @@ enum class Immediate : std::uint8_t
 enum class Group : std::uint8_t
 {
     NoGroup,
+    Group1Byte,  // 80, 82, 83: add/or/adc/sbb/and/sub/xor/cmp r/m,ib
+    Group1Full,  // 81: the same with iz
     Group1A,     // 8F: pop
     Group3Byte,  // F6: test/not/neg/mul/imul/div/idiv r/m8
     Group3Full,  // F7: the same at operand size
@@ -97,6 +99,7 @@ struct OpcodeRow
     Group group = Group::NoGroup;
     PrefixSet legacy = anyPrefix; // mandatory prefixes without VEX
     PrefixSet vex = noForm;       // VEX pp values with a defined VEX form
+    bool lockable = false;        // takes a LOCK prefix with a memory operand
 };
 
 // Row builders, named so that a table row reads like the manual's entry.
@@ -117,6 +120,13 @@ constexpr OpcodeRow Branch(Immediate immediate, X86Flow flow)
 constexpr OpcodeRow Grp(Group group)
 {
     return {RowKind::Group, ModRm::Any, Immediate::NoImmediate, X86Flow::Sequential, group};
+}
+
+// A read-modify-write instruction that a LOCK prefix may make atomic.
+constexpr OpcodeRow Lockable(OpcodeRow row)
+{
+    row.lockable = true;
+    return row;
 }
 
 constexpr OpcodeRow Escape(RowKind kind)
@@ -152,6 +162,7 @@ struct GroupRow
     std::uint8_t registerForms = 0; // bit n: defined with mod = 11 and rm = n
     Immediate immediate = Immediate::NoImmediate;
     X86Flow flow = X86Flow::Sequential;
+    bool lockable = false; // takes a LOCK prefix with a memory operand
 };
 
 inline constexpr std::uint8_t allRegisters = 0xFF;
@@ -162,6 +173,12 @@ constexpr GroupRow Both(Immediate immediate = Immediate::NoImmediate,
                         X86Flow flow = X86Flow::Sequential)
 {
     return {true, true, allRegisters, immediate, flow};
+}
+
+constexpr GroupRow Lockable(GroupRow row)
+{
+    row.lockable = true;
+    return row;
 }
 
 constexpr GroupRow MemoryForm(X86Flow flow = X86Flow::Sequential)

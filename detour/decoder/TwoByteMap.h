@@ -24,6 +24,8 @@ inline constexpr OpcodeRow general = Op(Any);    // r, r/m at operand size
 inline constexpr OpcodeRow cmov = Op(Any);       // cmovcc r, r/m
 inline constexpr OpcodeRow setcc = Op(Any);      // setcc r/m8
 inline constexpr OpcodeRow jcc = Branch(RelativeFull, ConditionalRelative); // jcc rel32
+// bsf / bsr, and with F3 tzcnt / lzcnt; F2 is no form of them.
+inline constexpr OpcodeRow bitScan = Sse(Any, NoImmediate, mmxOrSse | prefixF3, noForm);
 // ps / pd / ss / sd arithmetic, legacy and VEX.
 inline constexpr OpcodeRow allForms = Sse(Any, NoImmediate, anyPrefix, anyPrefix);
 // ps / pd only, legacy and VEX.
@@ -125,23 +127,23 @@ inline constexpr OpcodeRow map[] = {
     undefined, undefined,                                          // A6-A7
     system, system,                                                // A8-A9 push gs / pop gs
     system,                                                        // AA rsm
-    general,                                                       // AB bts r/m,r
+    Lockable(general),                                             // AB bts r/m,r
     Op(Any, Byte),                                                 // AC shrd r/m,r,ib
     general,                                                       // AD shrd r/m,r,cl
-    SseGroup(Group15, anyPrefix, noPrefix),                        // AE group 15, vldmxcsr/vstmxcsr
+    SseGroup(Group15, mmxOrSse | prefixF3, noPrefix),              // AE group 15, vldmxcsr/vstmxcsr
     general,                                                       // AF imul r,r/m
-    general, general,                                              // B0-B1 cmpxchg
+    Lockable(general), Lockable(general),                          // B0-B1 cmpxchg
     Op(MemoryOnly),                                                // B2 lss
-    general,                                                       // B3 btr r/m,r
+    Lockable(general),                                             // B3 btr r/m,r
     Op(MemoryOnly), Op(MemoryOnly),                                // B4-B5 lfs / lgs
     general, general,                                              // B6-B7 movzx
     Sse(Any, NoImmediate, prefixF3, noForm),                       // B8 popcnt (F3 only)
     general,                                                       // B9 ud1 r,r/m
     Grp(Group8),                                                   // BA group 8: bt* r/m,ib
-    general,                                                       // BB btc r/m,r
-    general, general,                                              // BC-BD bsf/tzcnt, bsr/lzcnt
+    Lockable(general),                                             // BB btc r/m,r
+    bitScan, bitScan,                                              // BC-BD bsf/tzcnt, bsr/lzcnt
     general, general,                                              // BE-BF movsx
-    general, general,                                              // C0-C1 xadd
+    Lockable(general), Lockable(general),                          // C0-C1 xadd
     Sse(Any, Byte, anyPrefix, anyPrefix),                          // C2 cmpps/pd/ss/sd ib
     Sse(MemoryOnly, NoImmediate, noPrefix, noForm),                // C3 movnti
     Sse(Any, Byte, mmxOrSse, prefix66),                            // C4 pinsrw ib

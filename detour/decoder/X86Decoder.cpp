@@ -124,6 +124,7 @@ struct Shape
 {
     Immediate immediate = Immediate::NoImmediate;
     X86Flow flow = X86Flow::Sequential;
+    bool lockable = false; // a LOCK prefix is defined here: the row allows it, on memory
 };
 
 bool ReadGroupOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize16, Shape& shape)
@@ -140,7 +141,7 @@ bool ReadGroupOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize
     {
         return false;
     }
-    shape = {form.immediate, form.flow};
+    shape = {form.immediate, form.flow, form.lockable && !IsRegisterForm(modRm)};
     return SkipAddressing(reader, modRm, addressSize16);
 }
 
@@ -169,6 +170,7 @@ bool ReadOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize16, S
     {
         return false;
     }
+    shape.lockable = row.lockable && !IsRegisterForm(modRm);
     // Moves to and from control and debug registers ignore mod: whatever
     // it holds, the operand is a register and no displacement follows.
     return row.modRm == ModRm::RegisterAlways || SkipAddressing(reader, modRm, addressSize16);
@@ -232,7 +234,8 @@ X86Instruction DecodeX86Instruction(const std::uint8_t* code)
     {
         operandRead = ReadOperand(reader, row, prefixes.addressSize, shape);
     }
-    if (!operandRead)
+    // LOCK on anything but a read-modify-write of memory raises #UD.
+    if (!operandRead || (prefixes.lock && !shape.lockable))
     {
         return {};
     }

@@ -207,6 +207,11 @@ TEST(X86Decoder, InstructionSetExtensions)
         {"popcnt eax,ecx", {0xF3, 0x0F, 0xB8, 0xC1}, 4},
         {"lock cmpxchg [ecx],edx", {0xF0, 0x0F, 0xB1, 0x11}, 4},
         {"lock cmpxchg8b [esi]", {0xF0, 0x0F, 0xC7, 0x0E}, 4},
+        {"lock add [eax],imm8", {0xF0, 0x83, 0x00, 0x01}, 4},
+        {"lock xadd [ecx],eax", {0xF0, 0x0F, 0xC1, 0x01}, 4},
+        {"lock bts [eax],imm8", {0xF0, 0x0F, 0xBA, 0x28, 0x01}, 5},
+        {"lock dec dword [eax+4]", {0xF0, 0xFF, 0x48, 0x04}, 4},
+        {"lock neg byte [eax]", {0xF0, 0xF6, 0x18}, 3},
         {"rdtsc", {0x0F, 0x31}, 2},
         {"ud2", {0x0F, 0x0B}, 2},
         {"xgetbv", {0x0F, 0x01, 0xD0}, 3},
@@ -299,6 +304,11 @@ TEST(X86Decoder, UndefinedEncodingsAreRefused)
         {"DB /4 with a memory operand", {0xDB, 0x20}, 0},
         {"DD C8 (undocumented fxch alias)", {0xDD, 0xC8}, 0},
         {"DF E1", {0xDF, 0xE1}, 0},
+        {"lock on a register destination", {0xF0, 0x01, 0xC8}, 0},
+        {"lock on an instruction that only reads memory", {0xF0, 0x3B, 0x01}, 0},
+        {"lock cmp (80 /7)", {0xF0, 0x80, 0x38, 0x01}, 0},
+        {"lock mov", {0xF0, 0x89, 0x01}, 0},
+        {"lock nop", {0xF0, 0x90}, 0},
     });
 }
 
