@@ -217,6 +217,33 @@ std::string Forbidden(const std::uint8_t* code, std::size_t length)
     return {};
 }
 
+TEST(HookSideEffects, TheInstructionCheckKnowsLocksAndKernelEntries)
+{
+    struct Case
+    {
+        std::vector<std::uint8_t> bytes;
+        bool forbidden;
+    };
+    const Case cases[] = {
+        {{0xF0, 0x0F, 0xB1, 0x0A}, true},        // lock cmpxchg [edx], ecx
+        {{0x3E, 0xF0, 0xFF, 0x00}, true},        // ds lock inc dword [eax]
+        {{0x87, 0x01}, true},                    // xchg [ecx], eax
+        {{0x86, 0x05, 0, 0, 0, 0}, true},        // xchg [abs], al
+        {{0xCD, 0x80}, true},                    // int 0x80
+        {{0x0F, 0x05}, true},                    // syscall
+        {{0x0F, 0x34}, true},                    // sysenter
+        {{0x87, 0xC8}, false},                   // xchg eax, ecx: registers only
+        {{0x80, 0x3D, 0, 0, 0, 0, 0}, false},    // cmp byte [abs], 0
+        {{0xF3, 0x0F, 0x59, 0x42, 0x10}, false}, // mulss xmm0, [edx+0x10]
+        {{0xFF, 0x25, 0, 0, 0, 0}, false},       // jmp [abs]
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(!Forbidden(c.bytes.data(), c.bytes.size()).empty(), c.forbidden)
+            << "first byte " << std::hex << int(c.bytes[0]);
+    }
+}
+
 TEST(HookSideEffects, NoCodeReachableFromPhysicsHookLocksOrEntersTheKernel)
 {
     // Every path through PhysicsHook and any function it calls directly; the
