@@ -19,7 +19,8 @@ struct LegacyPrefixes
     bool lock = false;        // F0
     std::uint8_t repeat = 0;  // the last of F2 / F3, 0 if neither
 
-    bool AnyMandatory() const { return operandSize || lock || repeat != 0; }
+    // A VEX prefix carries its own mandatory prefix and cannot follow these.
+    bool AllowVex() const { return !operandSize && !lock && repeat == 0; }
 };
 
 // The mandatory prefix that picks an SSE form: F2 or F3 wins over 66.

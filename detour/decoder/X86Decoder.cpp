@@ -49,16 +49,18 @@ bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& sele
     return true;
 }
 
-const OpcodeRow (*VexMap(unsigned mapSelect))[256]
+// The opcode map that a VEX prefix's mmmmm field selects; the other values
+// are reserved (or belong to encodings this decoder refuses).
+const OpcodeRow* VexMap(unsigned mapSelect)
 {
     switch (mapSelect)
     {
     case 1:
-        return &twoByteMap;
+        return twoByteMap;
     case 2:
-        return &threeByteMap0F38;
+        return threeByteMap0F38;
     case 3:
-        return &threeByteMap0F3A;
+        return threeByteMap0F3A;
     default:
         return nullptr;
     }
@@ -82,12 +84,12 @@ bool SelectVexRow(CodeReader& reader, std::uint8_t vexByte, Selection& selection
             return false;
         }
     }
-    const auto map = VexMap(mapSelect);
+    const OpcodeRow* map = VexMap(mapSelect);
     if (map == nullptr || !reader.Next(selection.opcode))
     {
         return false;
     }
-    selection.row = &(*map)[selection.opcode];
+    selection.row = &map[selection.opcode];
     const PrefixSet impliedPrefix = static_cast<PrefixSet>(1u << (payload & 3));
     return (selection.row->vex & impliedPrefix) != 0;
 }
@@ -115,7 +117,7 @@ bool SelectRow(CodeReader& reader, std::uint8_t firstByte, const LegacyPrefixes&
         selection.row = &farLoad;
         return true;
     }
-    return !prefixes.AnyMandatory() && SelectVexRow(reader, firstByte, selection);
+    return prefixes.AllowVex() && SelectVexRow(reader, firstByte, selection);
 }
 
 // The operand shape that the opcode and, for a group, its ModRM reg field
