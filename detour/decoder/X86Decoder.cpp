@@ -219,8 +219,12 @@ X86Instruction DecodeX86Instruction(const std::uint8_t* code)
     LegacyPrefixes prefixes;
     std::uint8_t firstByte = 0;
     Selection selection;
-    if (!ReadLegacyPrefixes(reader, prefixes, firstByte) ||
-        !SelectRow(reader, firstByte, prefixes, selection))
+    if (!ReadLegacyPrefixes(reader, prefixes, firstByte))
+    {
+        return {};
+    }
+    const std::size_t prefixLength = reader.Position() - 1;
+    if (!SelectRow(reader, firstByte, prefixes, selection))
     {
         return {};
     }
@@ -244,6 +248,7 @@ X86Instruction DecodeX86Instruction(const std::uint8_t* code)
 
     X86Instruction instruction;
     instruction.flow = shape.flow;
+    instruction.prefixLength = static_cast<std::uint8_t>(prefixLength);
     const std::size_t immediateSize = ImmediateSize(shape.immediate, prefixes);
     if (IsRelativeBranch(shape.flow))
     {

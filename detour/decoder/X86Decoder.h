@@ -28,6 +28,8 @@ struct X86Instruction
     std::uint8_t condition = 0; // jcc: the condition nibble (0x0 jo .. 0xF jg)
     std::int32_t relative = 0;  // *Relative: target = address of next instruction + relative
     bool relative16 = false;    // a 66-prefixed relative branch (rel16, truncates EIP)
+    // Legacy prefix bytes before the opcode; a VEX prefix counts as opcode.
+    std::uint8_t prefixLength = 0;
 };
 
 // Never reads more than maxX86InstructionLength bytes from code.

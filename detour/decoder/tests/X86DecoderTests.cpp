@@ -274,6 +274,34 @@ TEST(X86Decoder, PrefixesInAnyOrderWithinFifteenBytes)
     });
 }
 
+TEST(X86Decoder, PrefixLengthCountsTheLegacyPrefixesOnly)
+{
+    struct PrefixCase
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t prefixLength;
+    };
+    const PrefixCase cases[] = {
+        {"none", {0x55}, 0},
+        {"segment override", {0x64, 0xA1, 0x00, 0x00, 0x00, 0x00}, 1},
+        {"66 jz rel16", {0x66, 0x0F, 0x84, 0x34, 0x12}, 1},
+        {"three prefixes on a jmp rel8", {0x2E, 0x66, 0xF2, 0xEB, 0x00}, 3},
+        {"fourteen prefixes", Repeat(0x66, 14, {0x90}), 14},
+        {"a VEX prefix is part of the opcode", {0xC5, 0xF8, 0x77}, 0},
+        {"67 before VEX", {0x67, 0xC5, 0xF9, 0x6F, 0x00}, 1},
+    };
+    GuardedCode memory;
+    for (const PrefixCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const X86Instruction instruction =
+            DecodeX86Instruction(memory.Place(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(instruction.length, c.bytes.size());
+        EXPECT_EQ(instruction.prefixLength, c.prefixLength);
+    }
+}
+
 TEST(X86Decoder, UndefinedEncodingsAreRefused)
 {
     CheckCases({
