@@ -126,7 +126,7 @@ struct Shape
 {
     Immediate immediate = Immediate::NoImmediate;
     X86Flow flow = X86Flow::Sequential;
-    bool lockable = false; // a LOCK prefix is defined here: the row allows it, on memory
+    bool lockable = false; // the row takes LOCK and the operand is in memory
 };
 
 bool ReadGroupOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize16, Shape& shape)

@@ -201,11 +201,11 @@ def instruction_shaped(generator, size):
     return bytes(stream[:size])
 
 
-def check_random(spec, args, directory):
+def check_random(stream, args, directory):
     try:
-        seed, size = (int(part) for part in spec.split(":"))
+        seed, size = (int(field) for field in stream.split(":"))
     except ValueError:
-        fail(f"--random {spec}: expected SEED:BYTES")
+        fail(f"--random {stream}: expected SEED:BYTES")
     path = os.path.join(directory, f"random-{seed}.bin")
     with open(path, "wb") as handle:
         handle.write(instruction_shaped(random.Random(seed), size))
@@ -239,8 +239,8 @@ def main():
         total.update(counts)
         failed = failed or libraryFailed
     with tempfile.TemporaryDirectory() as directory:
-        for spec in args.random:
-            counts, streamFailed = check_random(spec, args, directory)
+        for stream in args.random:
+            counts, streamFailed = check_random(stream, args, directory)
             total.update(counts)
             failed = failed or streamFailed
     print(
