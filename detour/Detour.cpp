@@ -50,6 +50,11 @@ void* InstallDetour(void* target, void* replacement, TrampolinePool& pool) noexc
     if (target == nullptr || replacement == nullptr)
         return nullptr;
     auto* code = static_cast<std::uint8_t*>(target);
+    // The planner may read this far (an instruction starting at the patch's
+    // last byte, at its longest), whatever the bytes turn out to be; the
+    // trampoline and the patch read no further.
+    if (!pool.Backend().IsReadable(code, maxPatchedLength))
+        return nullptr;
     const RelocationPlan plan = PlanRelocation(code);
     if (plan.status != RelocationStatus::Relocated)
         return nullptr;

@@ -10,8 +10,12 @@
 // jumping to it with the target's arguments runs the target as it was.
 //
 // Returns null, with the target byte-for-byte unchanged and no memory kept,
-// when the first instructions cannot be moved (see RelocationStatus) or a
-// memory service fails. A target that already starts with another hook's jmp
+// when the first instructions cannot be moved (see RelocationStatus), a
+// memory service fails, or the target's first maxPatchedLength bytes cannot
+// all be read (an address the process does not map, a no-access or guard
+// page). That is the most the relocation may read, and it is checked before
+// any of it is, so a function whose first instructions end just short of
+// unreadable memory is refused as well. A target that already starts with another hook's jmp
 // rel32 is chained: the trampoline jumps on to that hook.
 //
 // Hooks are never removed. Not thread-safe: install on one thread, before

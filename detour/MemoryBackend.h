@@ -43,6 +43,12 @@ class MemoryBackend
     virtual bool Restore(void* address, std::size_t size, SavedProtection previous) = 0;
 
     virtual bool FlushInstructionCache(const void* address, std::size_t size) = 0;
+
+    // True when every byte from address to address + size can be read now:
+    // committed, with a protection that allows reading and not a guard page.
+    // A target's code is read before anything else is known about it, and an
+    // address this process does not map must make the detour fail, not fault.
+    virtual bool IsReadable(const void* address, std::size_t size) = 0;
 };
 
 // The backend of the platform this was built for; the build picks its source

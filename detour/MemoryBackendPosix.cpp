@@ -35,35 +35,78 @@ int ProtectionFromPermissions(const char* permissions)
     return protection;
 }
 
+struct Mapping
+{
+    unsigned long long start = 0;
+    unsigned long long end = 0;
+    int protection = PROT_NONE;
+};
+
 // POSIX has no call that reports a page's protection, so it is read from the
-// kernel's list of this process's mappings.
-bool CurrentProtection(const void* address, int* protection)
+// kernel's list of this process's mappings, which is in address order. visit
+// is called for each mapping until it returns false; a list that cannot be
+// read has none, so nothing is found and no range is readable.
+template <class Visit> void ForEachMapping(Visit visit)
 {
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
     if (maps == nullptr)
-        return false;
-    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
-    bool found = false;
+        return;
     bool atLineStart = true;
+    bool more = true;
     char line[256];
-    while (!found && std::fgets(line, sizeof line, maps) != nullptr)
+    while (more && std::fgets(line, sizeof line, maps) != nullptr)
     {
         // A line longer than the buffer (a long path) arrives in pieces; only
         // the first piece starts with the address range.
         const bool lineEnds = std::strchr(line, '\n') != nullptr;
-        unsigned long long start = 0;
-        unsigned long long end = 0;
+        Mapping mapping;
         char permissions[5] = {};
-        if (atLineStart && std::sscanf(line, "%llx-%llx %4s", &start, &end, permissions) == 3 &&
-            start <= wanted && wanted < end)
+        if (atLineStart &&
+            std::sscanf(line, "%llx-%llx %4s", &mapping.start, &mapping.end, permissions) == 3)
         {
-            *protection = ProtectionFromPermissions(permissions);
-            found = true;
+            mapping.protection = ProtectionFromPermissions(permissions);
+            more = visit(mapping);
         }
         atLineStart = lineEnds;
     }
     std::fclose(maps);
+}
+
+bool CurrentProtection(const void* address, int* protection)
+{
+    const unsigned long long wanted = reinterpret_cast<std::uintptr_t>(address);
+    bool found = false;
+    ForEachMapping(
+        [&](const Mapping& mapping)
+        {
+            found = mapping.start <= wanted && wanted < mapping.end;
+            if (found)
+                *protection = mapping.protection;
+            return !found;
+        });
     return found;
+}
+
+// Readable mappings must cover the range without a gap; the walk stops at the
+// first gap or unreadable mapping inside it.
+bool RangeIsReadable(const void* address, std::size_t size)
+{
+    const unsigned long long begin = reinterpret_cast<std::uintptr_t>(address);
+    const unsigned long long end = begin + size;
+    if (end < begin)
+        return false;
+    unsigned long long covered = begin;
+    ForEachMapping(
+        [&](const Mapping& mapping)
+        {
+            if (mapping.end <= covered)
+                return true;
+            if (mapping.start > covered || (mapping.protection & PROT_READ) == 0)
+                return false;
+            covered = mapping.end;
+            return covered < end;
+        });
+    return covered >= end;
 }
 
 class PosixMemoryBackend final : public MemoryBackend
@@ -105,6 +148,11 @@ class PosixMemoryBackend final : public MemoryBackend
         auto* begin = static_cast<char*>(const_cast<void*>(address));
         __builtin___clear_cache(begin, begin + size);
         return true;
+    }
+
+    bool IsReadable(const void* address, std::size_t size) override
+    {
+        return RangeIsReadable(address, size);
     }
 };
 

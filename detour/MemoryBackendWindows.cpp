@@ -19,6 +19,16 @@ DWORD NativeProtection(PageAccess access)
     return PAGE_NOACCESS;
 }
 
+// Execute-only and no-access pages fault on a read; a guard page raises an
+// exception on its first touch and then loses its guard, which is how a
+// thread's stack grows, so reading one would be wrong even when it survives.
+bool AllowsReading(DWORD protection)
+{
+    constexpr DWORD reading = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                              PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return (protection & reading) != 0 && (protection & PAGE_GUARD) == 0;
+}
+
 class WindowsMemoryBackend final : public MemoryBackend
 {
   public:
@@ -56,6 +66,25 @@ class WindowsMemoryBackend final : public MemoryBackend
     bool FlushInstructionCache(const void* address, std::size_t size) override
     {
         return ::FlushInstructionCache(GetCurrentProcess(), address, size) != 0;
+    }
+
+    // VirtualQuery describes one region of pages that share a state and a
+    // protection; a range may run over several.
+    bool IsReadable(const void* address, std::size_t size) override
+    {
+        const auto begin = reinterpret_cast<std::uintptr_t>(address);
+        const std::uintptr_t end = begin + size;
+        if (end < begin)
+            return false;
+        for (std::uintptr_t next = begin; next < end;)
+        {
+            MEMORY_BASIC_INFORMATION region{};
+            if (VirtualQuery(reinterpret_cast<const void*>(next), &region, sizeof region) == 0 ||
+                region.State != MEM_COMMIT || !AllowsReading(region.Protect))
+                return false;
+            next = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+        }
+        return true;
     }
 };
 

@@ -61,7 +61,8 @@ TEST_F(DetourTest, RefusalReturnsNullAndTouchesNothing)
         EXPECT_EQ(buffer.Bytes(), before);
         EXPECT_EQ(QueryPage(buffer.Code()), readExecute);
     }
-    EXPECT_EQ(backend.calls, 0u) << "a refusal is decided before any memory is touched";
+    EXPECT_EQ(backend.calledKinds, std::vector<std::string>(std::size(refusals), "IsReadable"))
+        << "a refusal is decided before any memory is changed";
     EXPECT_EQ(pool.PageCount(), 0u);
 }
 
@@ -201,7 +202,8 @@ TEST(DetourFailure, EachFailingMemoryCallLeavesTargetAndPoolAsTheyWere)
             EXPECT_EQ(Invoke(trampoline, Convention::Cdecl, 2, 3), 5);
             EXPECT_EQ(Invoke(run.target.Code(), Convention::Cdecl, 2, 3), ReplacementResult(2, 3));
         }
-        std::set<std::string> everyKind = {"Protect", "Restore", "FlushInstructionCache"};
+        std::set<std::string> everyKind = {"IsReadable", "Protect", "Restore",
+                                           "FlushInstructionCache"};
         if (!withEarlierTrampoline)
             everyKind.insert("AllocatePage");
         EXPECT_EQ(failedKinds, everyKind);

@@ -17,6 +17,7 @@ class InstrumentedBackend final : public MemoryBackend
   public:
     // Calls that can fail, numbered from 0 in the order they are made.
     std::size_t calls = 0;
+    std::vector<std::string> calledKinds;
     std::optional<std::size_t> failingCall;
     std::vector<std::string> failedKinds;
 
@@ -73,6 +74,13 @@ class InstrumentedBackend final : public MemoryBackend
         return system.FlushInstructionCache(address, size);
     }
 
+    bool IsReadable(const void* address, std::size_t size) override
+    {
+        if (Fails("IsReadable"))
+            return false;
+        return system.IsReadable(address, size);
+    }
+
   private:
     static std::uintptr_t Address(const void* pointer)
     {
@@ -81,6 +89,7 @@ class InstrumentedBackend final : public MemoryBackend
 
     bool Fails(const char* kind)
     {
+        calledKinds.emplace_back(kind);
         const bool fails = failingCall == calls++;
         if (fails)
             failedKinds.emplace_back(kind);

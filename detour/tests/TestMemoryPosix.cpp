@@ -9,6 +9,17 @@
 #include <stdexcept>
 #include <string>
 
+namespace
+{
+
+void ProtectTestPages(void* pages, std::size_t count, int protection)
+{
+    if (mprotect(pages, count * TestPageSize(), protection) != 0)
+        throw std::runtime_error("mprotect failed");
+}
+
+} // namespace
+
 PageState QueryPage(const void* address)
 {
     const auto wanted = reinterpret_cast<std::uintptr_t>(address);
@@ -44,11 +55,21 @@ void* AllocateTestPages(std::size_t count)
 
 void MakeTestPagesExecutable(void* pages, std::size_t count)
 {
-    if (mprotect(pages, count * TestPageSize(), PROT_READ | PROT_EXEC) != 0)
-        throw std::runtime_error("mprotect failed");
+    ProtectTestPages(pages, count, PROT_READ | PROT_EXEC);
+}
+
+void MakeTestPagesReadOnly(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PROT_READ);
 }
 
 void FreeTestPages(void* pages, std::size_t count)
 {
     munmap(pages, count * TestPageSize());
+}
+
+std::vector<UnreadablePages> WaysToMakePagesUnreadable()
+{
+    return {{"PROT_NONE",
+             [](void* pages, std::size_t count) { ProtectTestPages(pages, count, PROT_NONE); }}};
 }

@@ -4,6 +4,18 @@
 
 #include <stdexcept>
 
+namespace
+{
+
+void ProtectTestPages(void* pages, std::size_t count, DWORD protection)
+{
+    DWORD old = 0;
+    if (!VirtualProtect(pages, count * TestPageSize(), protection, &old))
+        throw std::runtime_error("VirtualProtect failed");
+}
+
+} // namespace
+
 PageState QueryPage(const void* address)
 {
     MEMORY_BASIC_INFORMATION info{};
@@ -46,12 +58,31 @@ void* AllocateTestPages(std::size_t count)
 
 void MakeTestPagesExecutable(void* pages, std::size_t count)
 {
-    DWORD old = 0;
-    if (!VirtualProtect(pages, count * TestPageSize(), PAGE_EXECUTE_READ, &old))
-        throw std::runtime_error("VirtualProtect failed");
+    ProtectTestPages(pages, count, PAGE_EXECUTE_READ);
+}
+
+void MakeTestPagesReadOnly(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PAGE_READONLY);
 }
 
 void FreeTestPages(void* pages, std::size_t)
 {
     VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+std::vector<UnreadablePages> WaysToMakePagesUnreadable()
+{
+    return {
+        {"PAGE_NOACCESS",
+         [](void* pages, std::size_t count) { ProtectTestPages(pages, count, PAGE_NOACCESS); }},
+        {"PAGE_GUARD", [](void* pages, std::size_t count)
+         { ProtectTestPages(pages, count, PAGE_EXECUTE_READ | PAGE_GUARD); }},
+        {"reserved, not committed",
+         [](void* pages, std::size_t count)
+         {
+             if (!VirtualFree(pages, count * TestPageSize(), MEM_DECOMMIT))
+                 throw std::runtime_error("VirtualFree failed");
+         }},
+    };
 }
