@@ -101,6 +101,18 @@ RelocationStatus CheckDestination(const RelocationPlan& plan, const CopiedInstru
     return RelocationStatus::Relocated;
 }
 
+// Widening adds three or four bytes; behind enough redundant prefixes that
+// would make an instruction the processor refuses to run.
+RelocationStatus CheckWidenedLengths(const RelocationPlan& plan, const std::uint8_t* code)
+{
+    for (std::size_t i = 0; i < plan.count; ++i)
+    {
+        if (EmittedLength(code, plan.instructions[i]) > maxX86InstructionLength)
+            return RelocationStatus::WidenedTooLong;
+    }
+    return RelocationStatus::Relocated;
+}
+
 RelocationStatus CheckDestinations(const RelocationPlan& plan)
 {
     for (std::size_t i = 0; i < plan.count; ++i)
@@ -175,6 +187,8 @@ RelocationPlan PlanRelocation(const std::uint8_t* code)
     plan.status = CollectInstructions(code, plan);
     if (plan.status == RelocationStatus::Relocated)
         plan.status = CheckDestinations(plan);
+    if (plan.status == RelocationStatus::Relocated)
+        plan.status = CheckWidenedLengths(plan, code);
     return plan;
 }
 

@@ -31,6 +31,8 @@ enum class RelocationStatus
     LoopLeavesCopy,  // loop/loopcc/jecxz have rel8 only and cannot reach back
     EndsBeforePatch, // ret or jmp before 5 bytes, not followed by int3/nop padding
     BranchIntoPatch, // a branch lands in overwritten bytes, not on a copied instruction
+    WidenedTooLong,  // a short branch behind so many prefixes that its rel32 form would
+                     // pass the 15-byte limit and fault
 };
 
 struct CopiedInstruction

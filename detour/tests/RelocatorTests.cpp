@@ -180,6 +180,12 @@ TEST(RelocationRefusal, NamesWhyTheCodeCannotMove)
         {"branch into overwritten padding",
          {0x75, 0x01, 0xC3, 0xCC, 0xCC},
          RelocationStatus::BranchIntoPatch},
+        {"je rel8 behind ten fs prefixes widens to 16 bytes",
+         {0x90, 0x90, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x74, 0x00},
+         RelocationStatus::WidenedTooLong},
+        {"jmp rel8 behind eleven fs prefixes widens to 16 bytes",
+         {0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0x64, 0xEB, 0x00},
+         RelocationStatus::WidenedTooLong},
     };
     for (const Refusal& refusal : refusals)
     {
