@@ -14,3 +14,7 @@ done
 # (build/windows-x86/demo-game) and the stand-in game run there under Wine.
 echo "=== demo ==="
 cmake --build --preset windows-x86 --target vantrel_demo
+
+echo
+echo "plug-in package: $PWD/build/windows-x86/Vantrel-3.zip"
+echo "settings checker: $PWD/build/windows-x86/Vantrel-3-tools.zip"
