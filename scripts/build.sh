@@ -16,5 +16,5 @@ echo "=== demo ==="
 cmake --build --preset windows-x86 --target vantrel_demo
 
 echo
-echo "plug-in package: $PWD/build/windows-x86/Vantrel-3.zip"
-echo "settings checker: $PWD/build/windows-x86/Vantrel-3-tools.zip"
+echo "packages (the plug-in, and the settings checker in -tools):"
+ls -1 "$PWD"/build/windows-x86/*.zip
