@@ -43,24 +43,32 @@ struct GameMemoryOperations
         return ReadAt<MotionState>(mover, GameMemory::motionStatePointerOffset);
     }
 
+    // Field by field rather than as one block, so that a caller that uses
+    // only z leaves x and y unread and nothing passes through the stack.
     Velocity ReadVelocity(MotionState state)
     {
-        return ReadAt<Velocity>(state, GameMemory::velocityOffset);
+        return Velocity{ReadAt<float>(state, GameMemory::velocityOffset),
+                        ReadAt<float>(state, GameMemory::velocityOffset + 4),
+                        ReadAt<float>(state, GameMemory::velocityOffset + 8)};
     }
 
     void WriteVelocity(MotionState state, Velocity velocity)
     {
-        WriteAt(state, GameMemory::velocityOffset, velocity);
+        WriteAt(state, GameMemory::velocityOffset, velocity.x);
+        WriteAt(state, GameMemory::velocityOffset + 4, velocity.y);
+        WriteAt(state, GameMemory::velocityOffset + 8, velocity.z);
     }
 
     Movement ReadMovement(StepRecord step)
     {
-        return ReadAt<Movement>(step, GameMemory::movementOffset);
+        return Movement{ReadAt<float>(step, GameMemory::movementOffset),
+                        ReadAt<float>(step, GameMemory::movementOffset + 4)};
     }
 
     void WriteMovement(StepRecord step, Movement movement)
     {
-        WriteAt(step, GameMemory::movementOffset, movement);
+        WriteAt(step, GameMemory::movementOffset, movement.x);
+        WriteAt(step, GameMemory::movementOffset + 4, movement.y);
     }
 
     std::uint32_t RunOriginalPhysics(Mover mover, StepRecord step)

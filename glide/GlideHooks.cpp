@@ -8,22 +8,49 @@
 void* physicsTrampoline = nullptr;
 void* stateTrampoline = nullptr;
 
-std::uint32_t VANTREL_FASTCALL PhysicsHook(GameMover* mover, void*, GameStepRecord* step) noexcept
+namespace
+{
+
+// PhysicsHook goes on here once it has found the gate open, by a jump, so
+// this has the physics method's convention and returns the game's result
+// itself. Only the assembly reaches it, by the symbol given here.
+__attribute__((used)) std::uint32_t VANTREL_FASTCALL
+PhysicsWithGateOpen(GameMover* mover, void* unusedEdx, GameStepRecord* step) noexcept
+    asm("vantrelPhysicsWithGateOpen");
+
+std::uint32_t VANTREL_FASTCALL PhysicsWithGateOpen(GameMover* mover, void*,
+                                                   GameStepRecord* step) noexcept
 {
     GameMemoryOperations game;
-    return GlidePhysicsStep(game, mover, step);
+    ApplyGlide(game, mover, step);
+    return game.RunOriginalPhysics(mover, step);
 }
+
+} // namespace
 
 // The assembly below spells these out as literals.
 static_assert(GameMemory::stateCodeOffset == 0x0C);
 static_assert(glideOffStateCode == 2);
 static_assert(sizeof(glideEnabled) == 1);
 
-// Written by hand because no compiler promises to leave ECX, EDX and the stack
-// alone: the game's own state method must find them exactly as its caller set
-// them up, and return straight to that caller. Only EAX and the flags change.
-// A plain byte store is the relaxed atomic store of the gate on x86.
+// Both hooks are written by hand. PhysicsHook is the gate test alone, so that
+// a closed gate reads nothing else and enters the game's method at once: a
+// jump to the trampoline is a correct tail call in the physics method's
+// convention, since the trampoline removes the step record and returns the
+// game's result straight to the game's caller. With the gate open the stack
+// and ECX are still as the game set them, so the C++ side takes over by a
+// jump as well.
 // clang-format off
+asm(VANTREL_ASM_FUNCTION_BEGIN(PhysicsHook)
+    "    cmpb $0, " VANTREL_ASM_NAME(glideEnabled) "\n"
+    "    jne vantrelPhysicsWithGateOpen\n"
+    "    jmp *" VANTREL_ASM_NAME(physicsTrampoline) "\n"
+    VANTREL_ASM_FUNCTION_END(PhysicsHook));
+
+// No compiler promises to leave ECX, EDX and the stack alone: the game's own
+// state method must find them exactly as its caller set them up, and return
+// straight to that caller. Only EAX and the flags change. A plain byte store
+// is the relaxed atomic store of the gate on x86.
 asm(VANTREL_ASM_FUNCTION_BEGIN(StateHook)
     // The state record: the first stack argument, above the return address.
     "    movl 4(%esp), %eax\n"

@@ -22,9 +22,12 @@ extern "C" void* stateTrampoline;
 
 // Stands in front of the game's physics method, with its convention: applies
 // the glide to the mover's velocity and the step's movement, then returns
-// what the game's own method returns.
+// what the game's own method returns. Written in assembly (so its symbol is
+// pinned here), because it runs on every physics step of the game and no
+// compiler gives the closed gate a path as short as a test and a jump.
 std::uint32_t VANTREL_FASTCALL PhysicsHook(GameMover* mover, void* unusedEdx,
-                                           GameStepRecord* step) noexcept;
+                                           GameStepRecord* step) noexcept
+    asm(VANTREL_ASM_NAME(PhysicsHook));
 
 // Stands in front of the game's state method. Not callable from C++: it sets
 // the glide gate from the state code and jumps on into stateTrampoline with

@@ -32,38 +32,58 @@ struct Movement
 //
 // In the plug-in these are the game's own memory and its method behind the
 // trampoline; in tests they are a double that records what happens.
+//
+// The step is split at the gate: ApplyGlide is everything the open gate
+// allows before the game's own method runs, so that a hook entry that has
+// tested the gate itself can go on with just that. It leaves at the first
+// test that fails, and reads the velocity only once the band says it matters
+// (reading it has no effect on the game).
+template <class Game>
+void ApplyGlide(Game& game, typename Game::Mover mover, typename Game::StepRecord step)
+{
+    // Most physics steps are outside the band: that exit is the common path.
+    const float modeValue = game.ReadModeValue();
+    if (!GlideModeFor(modeValue).glide) [[likely]]
+    {
+        return;
+    }
+
+    // Zero, negative zero and NaN are not a descent.
+    if (!(game.ReadVelocity(game.MotionStateOf(mover)).z < 0.0f))
+    {
+        return;
+    }
+
+    const Movement movement = game.ReadMovement(step);
+    game.WriteMovement(step, Movement{movement.x * glideSettings.Forward_Speed,
+                                      movement.y * glideSettings.Forward_Speed});
+
+    // The movement write may have touched the velocity (the game owns both
+    // objects), so the descent is taken as it stands now.
+    float w = game.ReadVelocity(game.MotionStateOf(mover)).z / glideSettings.Falling_Speed;
+    // Worked out again here rather than kept from the band test, which keeps
+    // the compiler from folding the lift comparisons into that test and so
+    // lengthening the exit above.
+    const GlideMode mode = GlideModeFor(modeValue);
+    // The two lift bands exclude each other.
+    if (mode.liftUp)
+    {
+        w = glideSettings.LiftUp_Speed + w;
+    }
+    else if (mode.liftDown)
+    {
+        w = w - glideSettings.LiftDown_Speed;
+    }
+    game.WriteVelocity(game.MotionStateOf(mover), Velocity{0.0f, 0.0f, w});
+}
+
 template <class Game>
 std::uint32_t GlidePhysicsStep(Game& game, typename Game::Mover mover,
                                typename Game::StepRecord step)
 {
-    if (!glideEnabled.load(std::memory_order_relaxed))
+    if (glideEnabled.load(std::memory_order_relaxed))
     {
-        return game.RunOriginalPhysics(mover, step);
+        ApplyGlide(game, mover, step);
     }
-
-    const GlideMode mode = GlideModeFor(game.ReadModeValue());
-    const Velocity velocity = game.ReadVelocity(game.MotionStateOf(mover));
-
-    // Zero, negative zero and NaN are not a descent.
-    if (velocity.z < 0.0f && mode.glide)
-    {
-        const Movement movement = game.ReadMovement(step);
-        game.WriteMovement(step, Movement{movement.x * glideSettings.Forward_Speed,
-                                          movement.y * glideSettings.Forward_Speed});
-
-        // The movement write may have touched the velocity (the game owns
-        // both objects), so the descent is taken as it stands now.
-        float w = game.ReadVelocity(game.MotionStateOf(mover)).z / glideSettings.Falling_Speed;
-        if (mode.liftUp)
-        {
-            w = glideSettings.LiftUp_Speed + w;
-        }
-        if (mode.liftDown)
-        {
-            w = w - glideSettings.LiftDown_Speed;
-        }
-        game.WriteVelocity(game.MotionStateOf(mover), Velocity{0.0f, 0.0f, w});
-    }
-
     return game.RunOriginalPhysics(mover, step);
 }
