@@ -41,9 +41,8 @@ struct Movement
 template <class Game>
 void ApplyGlide(Game& game, typename Game::Mover mover, typename Game::StepRecord step)
 {
-    // Most physics steps are outside the band: that exit is the common path.
     const float modeValue = game.ReadModeValue();
-    if (!GlideModeFor(modeValue).glide) [[likely]]
+    if (!GlideModeFor(modeValue).glide)
     {
         return;
     }
@@ -61,9 +60,9 @@ void ApplyGlide(Game& game, typename Game::Mover mover, typename Game::StepRecor
     // The movement write may have touched the velocity (the game owns both
     // objects), so the descent is taken as it stands now.
     float w = game.ReadVelocity(game.MotionStateOf(mover)).z / glideSettings.Falling_Speed;
-    // Worked out again here rather than kept from the band test, which keeps
-    // the compiler from folding the lift comparisons into that test and so
-    // lengthening the exit above.
+    // Worked out again here rather than kept from the band test: otherwise
+    // the compiler folds the lift comparisons into that test, and every call
+    // outside the band pays for them.
     const GlideMode mode = GlideModeFor(modeValue);
     // The two lift bands exclude each other.
     if (mode.liftUp)
