@@ -152,19 +152,23 @@ GlideSettings RandomSettings(Random& random)
     return GlideSettings{pick(), pick(), pick(), pick()};
 }
 
-bool SameBits(float a, float b)
+// Bit for bit, except that any NaN matches any NaN: when both operands of a
+// multiplication are NaN, which one's payload comes out depends on the order
+// the compiler put them in, and no game can rely on a NaN's payload.
+bool SameFloat(float a, float b)
 {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+           (std::isnan(a) && std::isnan(b));
 }
 
 bool SameVelocity(const Velocity& a, const Velocity& b)
 {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+    return SameFloat(a.x, b.x) && SameFloat(a.y, b.y) && SameFloat(a.z, b.z);
 }
 
 bool SameMovement(const Movement& a, const Movement& b)
 {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+    return SameFloat(a.x, b.x) && SameFloat(a.y, b.y);
 }
 
 [[noreturn]] void Mismatch(unsigned long long step, const char* what, float modeValue,
