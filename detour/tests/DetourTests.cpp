@@ -1,4 +1,5 @@
 #include "detour/Detour.h"
+#include "detour/tests/AddFunction.h"
 #include "detour/tests/Calls.h"
 #include "detour/tests/CodeBuffer.h"
 #include "detour/tests/InstrumentedBackend.h"
@@ -15,17 +16,6 @@ namespace
 {
 
 const PageState readExecute{true, false, true};
-
-// cdecl int Add(int a, int b)
-const std::vector<std::uint8_t> addFunction = {
-    0x55,             // push ebp
-    0x8B, 0xEC,       // mov ebp, esp
-    0x8B, 0x45, 0x08, // mov eax, [ebp+8]
-    0x03, 0x45, 0x0C, // add eax, [ebp+12]
-    0x5D,             // pop ebp
-    0xC3,             // ret
-};
-constexpr std::size_t addPatchedLength = 6;
 
 class DetourTest : public ::testing::Test
 {

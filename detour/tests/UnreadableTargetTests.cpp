@@ -1,5 +1,6 @@
 #include "detour/Detour.h"
 #include "detour/Relocator.h"
+#include "detour/tests/AddFunction.h"
 #include "detour/tests/Calls.h"
 #include "detour/tests/CodeBuffer.h"
 #include "detour/tests/InstrumentedBackend.h"
@@ -117,16 +118,8 @@ TEST(UnreadableTarget, ReachIntoAnUnreadablePageIsRefusedUnlessItFitsBefore)
 // readable: the patch goes in and each page keeps its own protection.
 TEST(UnreadableTarget, ReadableBytesOverPagesOfDifferentProtectionsAreDetoured)
 {
-    const std::vector<std::uint8_t> add = {
-        0x55,             // push ebp
-        0x8B, 0xEC,       // mov ebp, esp
-        0x8B, 0x45, 0x08, // mov eax, [ebp+8]
-        0x03, 0x45, 0x0C, // add eax, [ebp+12]
-        0x5D,             // pop ebp
-        0xC3,             // ret
-    };
     constexpr std::size_t onFirstPage = 3;
-    CodeBuffer buffer(add, TestPageSize() - onFirstPage);
+    CodeBuffer buffer(addFunction, TestPageSize() - onFirstPage);
     std::uint8_t* target = buffer.Code();
     MakeTestPagesReadOnly(target + onFirstPage, 1);
     const std::vector<std::uint8_t> before = buffer.Bytes();
