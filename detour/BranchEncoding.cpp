@@ -9,47 +9,18 @@ constexpr std::uint8_t jmpRel8Opcode = 0xEB;
 constexpr std::uint8_t twoByteEscape = 0x0F;
 constexpr std::uint8_t jccRel32Base = 0x80; // after 0F; the condition is the low nibble
 
-bool IsLegacyPrefix(std::uint8_t byte)
-{
-    switch (byte)
-    {
-    case 0xF0: // lock
-    case 0xF2: // repne, bnd
-    case 0xF3: // rep
-    case 0x2E: // cs, branch not taken
-    case 0x36: // ss
-    case 0x3E: // ds, branch taken
-    case 0x26: // es
-    case 0x64: // fs
-    case 0x65: // gs
-    case 0x66: // operand size
-    case 0x67: // address size
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::size_t PrefixLength(const std::uint8_t* instruction, std::size_t length)
-{
-    std::size_t prefixes = 0;
-    while (prefixes + 1 < length && IsLegacyPrefix(instruction[prefixes]))
-        ++prefixes;
-    return prefixes;
-}
-
 bool IsShortJump(const std::uint8_t* instruction, const X86Instruction& decoded)
 {
     if (decoded.flow != X86Flow::JumpRelative && decoded.flow != X86Flow::ConditionalRelative)
         return false;
-    const std::uint8_t opcode = instruction[PrefixLength(instruction, decoded.length)];
+    const std::uint8_t opcode = instruction[decoded.prefixLength];
     return opcode == jmpRel8Opcode || (opcode >= 0x70 && opcode <= 0x7F);
 }
 
 void EncodeWidened(const std::uint8_t* instruction, const X86Instruction& decoded,
                    std::uint32_t next, std::uint32_t destination, std::uint8_t* out)
 {
-    const std::size_t prefixes = PrefixLength(instruction, decoded.length);
+    const std::size_t prefixes = decoded.prefixLength;
     std::memcpy(out, instruction, prefixes);
     std::uint8_t* opcode = out + prefixes;
     if (decoded.flow == X86Flow::JumpRelative)
@@ -70,8 +41,7 @@ std::size_t RelocatedBranchLength(const std::uint8_t* instruction, const X86Inst
 {
     if (!IsShortJump(instruction, decoded))
         return decoded.length;
-    const std::size_t prefixes = PrefixLength(instruction, decoded.length);
-    return prefixes + (decoded.flow == X86Flow::JumpRelative ? 5 : 6);
+    return decoded.prefixLength + (decoded.flow == X86Flow::JumpRelative ? 5 : 6);
 }
 
 void EncodeRelocatedBranch(const std::uint8_t* instruction, const X86Instruction& decoded,

@@ -15,8 +15,8 @@
 // all be read (an address the process does not map, a no-access or guard
 // page). That is the most the relocation may read, and it is checked before
 // any of it is, so a function whose first instructions end just short of
-// unreadable memory is refused as well. A target that already starts with another hook's jmp
-// rel32 is chained: the trampoline jumps on to that hook.
+// unreadable memory is refused as well. A target that already starts with
+// another hook's jmp rel32 is chained: the trampoline jumps on to that hook.
 //
 // Hooks are never removed. Not thread-safe: install on one thread, before
 // other threads can call the target or any earlier trampoline.
