@@ -15,17 +15,8 @@
 namespace
 {
 
-template <class Value> Value ReadAt(const void* object, std::size_t offset)
-{
-    Value value;
-    std::memcpy(&value, static_cast<const std::byte*>(object) + offset, sizeof value);
-    return value;
-}
-
-template <class Value> void WriteAt(void* object, std::size_t offset, const Value& value)
-{
-    std::memcpy(static_cast<std::byte*>(object) + offset, &value, sizeof value);
-}
+using GameMemory::ReadAt;
+using GameMemory::WriteAt;
 
 struct Position
 {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Where the glide finds what it reads and writes inside the game, for the one
 // 32-bit game build the plug-in serves. Byte offsets from the start of each
@@ -22,4 +23,18 @@ inline constexpr std::size_t movementOffset = 0x10;
 
 // state record + 0x0C: the 32-bit state code.
 inline constexpr std::size_t stateCodeOffset = 0x0C;
+
+// The objects are the game's, so a field is copied out and in by bytes at its
+// offset rather than through a type of ours.
+template <class Value> Value ReadAt(const void* object, std::size_t offset)
+{
+    Value value;
+    std::memcpy(&value, static_cast<const std::byte*>(object) + offset, sizeof value);
+    return value;
+}
+
+template <class Value> void WriteAt(void* object, std::size_t offset, const Value& value)
+{
+    std::memcpy(static_cast<std::byte*>(object) + offset, &value, sizeof value);
+}
 } // namespace GameMemory
