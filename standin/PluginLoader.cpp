@@ -21,9 +21,11 @@ std::string SystemMessage(DWORD error)
            std::to_string(error) + ")";
 }
 
+} // namespace
+
 // Windows wants backslashes in a path it is to search; the loader's path is
 // written with forward ones.
-std::string FullPath(const char* path)
+std::string FullPath(const std::string& path)
 {
     std::string windowsPath(path);
     for (char& c : windowsPath)
@@ -37,7 +39,6 @@ std::string FullPath(const char* path)
     const DWORD length = GetFullPathNameA(windowsPath.c_str(), MAX_PATH, full, nullptr);
     return length == 0 || length >= MAX_PATH ? windowsPath : std::string(full, length);
 }
-} // namespace
 
 std::string OpenPlugin(const char* path, OpenedPlugin& plugin)
 {

@@ -39,6 +39,10 @@ struct OpenedPlugin
     PluginLoad load = nullptr;
 };
 
+// The absolute Windows form of a path relative to the current directory, or
+// the path itself when it has none.
+std::string FullPath(const std::string& path);
+
 // Each returns an empty string on success, otherwise a message naming the
 // plug-in's path and what went wrong.
 

@@ -9,8 +9,6 @@
 #include "Scenario.h"
 #include "plugin/HookTargets.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -80,13 +78,6 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode)
 const char* DetourState(std::uint32_t address)
 {
     return GameImage::ObjectAt<std::uint8_t>(address) == 0xE9 ? "detoured" : "not detoured";
-}
-
-std::string FullPath(const std::string& path)
-{
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    return length == 0 || length >= MAX_PATH ? path : std::string(full, length);
 }
 
 template <class Write> bool WriteFile(const std::string& path, Write write)
