@@ -7,16 +7,9 @@
 namespace
 {
 
-// The space and 0x09 to 0x0D, whatever the locale: the bytes scanf's %s and
-// %f stop at and skip in the "C" locale the game runs in.
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 std::size_t SkipWhiteSpace(std::string_view text, std::size_t from)
 {
-    while (from < text.size() && IsWhiteSpace(text[from]))
+    while (from < text.size() && IsSettingsWhiteSpace(text[from]))
     {
         ++from;
     }
@@ -25,7 +18,7 @@ std::size_t SkipWhiteSpace(std::string_view text, std::size_t from)
 
 std::size_t SkipToken(std::string_view text, std::size_t from)
 {
-    while (from < text.size() && !IsWhiteSpace(text[from]))
+    while (from < text.size() && !IsSettingsWhiteSpace(text[from]))
     {
         ++from;
     }

@@ -21,6 +21,13 @@ inline constexpr std::array<std::string_view, 4> settingKeyNames = {
 
 inline constexpr std::size_t maxKeyTokenLength = 31;
 
+// The space and 0x09 to 0x0D, whatever the locale: the bytes scanf's %s and
+// %f stop at and skip in the "C" locale the game runs in.
+constexpr bool IsSettingsWhiteSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // A line that fits several verdicts gets the first of Comment, TokenTooLong,
 // NoNumber, UnknownKey, OutOfRange, ZeroFallingSpeed: a token beginning with
 // "//" is a Comment whatever its length and whatever follows it.

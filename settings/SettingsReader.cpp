@@ -28,26 +28,27 @@ bool ForEachSettingsLine(std::istream& in, const SettingsLineVisitor& visit) noe
     }
 }
 
+float& SettingOf(GlideSettings& settings, SettingKey key) noexcept
+{
+    switch (key)
+    {
+    case SettingKey::Falling_Speed:
+        return settings.Falling_Speed;
+    case SettingKey::LiftUp_Speed:
+        return settings.LiftUp_Speed;
+    case SettingKey::LiftDown_Speed:
+        return settings.LiftDown_Speed;
+    case SettingKey::Forward_Speed:
+        break;
+    }
+    return settings.Forward_Speed;
+}
+
 void ApplySettingsLine(const ScannedLine& scanned, GlideSettings& settings) noexcept
 {
-    if (scanned.verdict != LineVerdict::Applied)
+    if (scanned.verdict == LineVerdict::Applied)
     {
-        return;
-    }
-    switch (scanned.key)
-    {
-    case SettingKey::Forward_Speed:
-        settings.Forward_Speed = scanned.value;
-        break;
-    case SettingKey::Falling_Speed:
-        settings.Falling_Speed = scanned.value;
-        break;
-    case SettingKey::LiftUp_Speed:
-        settings.LiftUp_Speed = scanned.value;
-        break;
-    case SettingKey::LiftDown_Speed:
-        settings.LiftDown_Speed = scanned.value;
-        break;
+        SettingOf(settings, scanned.key) = scanned.value;
     }
 }
 

@@ -18,6 +18,9 @@ using SettingsLineVisitor =
     std::function<void(std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)>;
 bool ForEachSettingsLine(std::istream& in, const SettingsLineVisitor& visit) noexcept;
 
+// The field of settings that key names.
+float& SettingOf(GlideSettings& settings, SettingKey key) noexcept;
+
 // Stores an Applied line's value in the setting it names; any other line
 // changes nothing.
 void ApplySettingsLine(const ScannedLine& scanned, GlideSettings& settings) noexcept;

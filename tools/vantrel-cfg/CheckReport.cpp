@@ -19,13 +19,6 @@ constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
 
-// The plug-in's white space, used here only to trim text for wording and
-// suggestions; what the plug-in reads is ScanSettingsLine's business.
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -38,7 +31,7 @@ bool IsHexDigit(char c)
 
 std::string_view TrimLeft(std::string_view text)
 {
-    while (!text.empty() && IsWhiteSpace(text.front()))
+    while (!text.empty() && IsSettingsWhiteSpace(text.front()))
     {
         text.remove_prefix(1);
     }
@@ -130,8 +123,8 @@ void SuggestSetting(std::string_view text, const ScannedLine& scanned, Finding& 
         // "Forward Speed 2": the words are the key's, with a space for the
         // underscore.
         const std::string_view next = TrimLeft(afterToken);
-        const std::string_view nextWord =
-            next.substr(0, std::find_if(next.begin(), next.end(), IsWhiteSpace) - next.begin());
+        const std::string_view nextWord = next.substr(
+            0, std::find_if(next.begin(), next.end(), IsSettingsWhiteSpace) - next.begin());
         const KeySuggestion joined =
             SuggestKey(std::string(scanned.token) + "_" + std::string(nextWord));
         if (!nextWord.empty() && (joined.hint == KeyHint::Exact || joined.hint == KeyHint::Case))
@@ -367,7 +360,8 @@ void CheckNul(std::size_t lineNumber, std::string_view line, const ScannedLine& 
     const std::size_t nul = line.find('\0');
     const std::string_view lost = line.substr(nul);
     // A line padded with NUL bytes loses nothing.
-    if (std::all_of(lost.begin(), lost.end(), [](char c) { return c == '\0' || IsWhiteSpace(c); }))
+    if (std::all_of(lost.begin(), lost.end(),
+                    [](char c) { return c == '\0' || IsSettingsWhiteSpace(c); }))
     {
         return;
     }
@@ -430,10 +424,10 @@ std::optional<std::string> SixteenBitEncoding(const std::vector<std::string>& li
 GlideSettings CheckReport::EffectiveSettings() const
 {
     GlideSettings settings;
-    settings.Forward_Speed = effective[static_cast<std::size_t>(SettingKey::Forward_Speed)].value;
-    settings.Falling_Speed = effective[static_cast<std::size_t>(SettingKey::Falling_Speed)].value;
-    settings.LiftUp_Speed = effective[static_cast<std::size_t>(SettingKey::LiftUp_Speed)].value;
-    settings.LiftDown_Speed = effective[static_cast<std::size_t>(SettingKey::LiftDown_Speed)].value;
+    for (std::size_t key = 0; key < effective.size(); ++key)
+    {
+        SettingOf(settings, static_cast<SettingKey>(key)) = effective[key].value;
+    }
     return settings;
 }
 
@@ -492,11 +486,9 @@ CheckReport CheckSettings(std::istream& in)
                      [](const Finding& a, const Finding& b)
                      { return a.lineNumber < b.lineNumber; });
 
-    const float values[] = {settings.Forward_Speed, settings.Falling_Speed, settings.LiftUp_Speed,
-                            settings.LiftDown_Speed};
     for (std::size_t key = 0; key < report.effective.size(); ++key)
     {
-        report.effective[key] = {values[key],
+        report.effective[key] = {SettingOf(settings, static_cast<SettingKey>(key)),
                                  appliedLines[key].empty() ? 0 : appliedLines[key].back()};
     }
     return report;

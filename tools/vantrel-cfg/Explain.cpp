@@ -11,25 +11,31 @@
 namespace
 {
 
-constexpr const char* keyList = "Forward_Speed, Falling_Speed, LiftUp_Speed or LiftDown_Speed";
 constexpr const char* byteOrderMarkFix =
     "save the file without a byte-order mark (in Notepad: File > Save As, Encoding \"UTF-8\" "
     "rather than \"UTF-8 with BOM\")";
+
+// "Forward_Speed, Falling_Speed, LiftUp_Speed or LiftDown_Speed"
+std::string KeyList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < settingKeyNames.size(); ++i)
+    {
+        list += i == 0 ? "" : i + 1 == settingKeyNames.size() ? " or " : ", ";
+        list += settingKeyNames[i];
+    }
+    return list;
+}
 
 std::string Quoted(std::string_view text)
 {
     return "\"" + VisibleText(text) + "\"";
 }
 
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 std::string_view FirstWord(std::string_view text)
 {
-    const auto start = std::find_if_not(text.begin(), text.end(), IsWhiteSpace);
-    const auto end = std::find_if(start, text.end(), IsWhiteSpace);
+    const auto start = std::find_if_not(text.begin(), text.end(), IsSettingsWhiteSpace);
+    const auto end = std::find_if(start, text.end(), IsSettingsWhiteSpace);
     return text.substr(static_cast<std::size_t>(start - text.begin()),
                        static_cast<std::size_t>(end - start));
 }
@@ -152,7 +158,7 @@ Explanation Explain(const Finding& finding)
                 KeyAdvice(finding)};
     case FindingKind::UnknownKey:
         return {"ignored",
-                Quoted(finding.token) + " is not one of the keys " + keyList,
+                Quoted(finding.token) + " is not one of the keys " + KeyList(),
                 {},
                 KeyAdvice(finding)};
     case FindingKind::OutOfRange:
