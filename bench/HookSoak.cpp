@@ -1,6 +1,7 @@
 #include "StandInGame.h"
 #include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
+#include "glide/PlainGame.h"
 #include "settings/GlideSettings.h"
 
 #include <bit>
@@ -22,37 +23,6 @@
 
 namespace
 {
-
-// The glide model's view of one step: plain objects and a record of what the
-// game's own method would find.
-struct ModelGame
-{
-    struct Objects
-    {
-        Velocity velocity;
-        Movement movement;
-    };
-    using Mover = Objects*;
-    using StepRecord = Objects*;
-    using MotionState = Objects*;
-
-    float modeValue = 0.0f;
-    Velocity velocitySeen{};
-    Movement movementSeen{};
-
-    float ReadModeValue() { return modeValue; }
-    MotionState MotionStateOf(Mover mover) { return mover; }
-    Velocity ReadVelocity(MotionState state) { return state->velocity; }
-    void WriteVelocity(MotionState state, Velocity velocity) { state->velocity = velocity; }
-    Movement ReadMovement(StepRecord step) { return step->movement; }
-    void WriteMovement(StepRecord step, Movement movement) { step->movement = movement; }
-    std::uint32_t RunOriginalPhysics(Mover mover, StepRecord)
-    {
-        velocitySeen = mover->velocity;
-        movementSeen = mover->movement;
-        return 0;
-    }
-};
 
 class Random
 {
@@ -250,9 +220,9 @@ int main(int argc, char** argv)
         const std::uint32_t result =
             detouredPhysicsMethod(objects.Mover(), nullptr, objects.Step());
 
-        ModelGame model;
+        PlainGame model;
         model.modeValue = modeValue;
-        ModelGame::Objects modelObjects{velocity, movement};
+        PlainGame::Objects modelObjects{velocity, movement};
         GlidePhysicsStep(model, &modelObjects, &modelObjects);
 
         if (!SameVelocity(objects.SeenVelocity(), model.velocitySeen))

@@ -1,5 +1,6 @@
 #include "tools/vantrel-cfg/Preview.h"
 
+#include "glide/PlainGame.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
 #include <bit>
@@ -8,34 +9,6 @@
 
 namespace
 {
-
-// A game of one mover whose motion state is the mover itself, and one step
-// record: enough for the glide step, which reaches the game only through
-// these operations.
-struct PreviewGame
-{
-    struct MotionStateObject
-    {
-        Velocity velocity;
-    };
-    struct StepObject
-    {
-        Movement movement;
-    };
-    using Mover = MotionStateObject*;
-    using MotionState = MotionStateObject*;
-    using StepRecord = StepObject*;
-
-    float modeValue = 0.0f;
-
-    float ReadModeValue() const { return modeValue; }
-    MotionState MotionStateOf(Mover mover) const { return mover; }
-    Velocity ReadVelocity(MotionState state) const { return state->velocity; }
-    void WriteVelocity(MotionState state, Velocity velocity) const { state->velocity = velocity; }
-    Movement ReadMovement(StepRecord step) const { return step->movement; }
-    void WriteMovement(StepRecord step, Movement movement) const { step->movement = movement; }
-    std::uint32_t RunOriginalPhysics(Mover, StepRecord) const { return 0; }
-};
 
 bool SameBits(float a, float b)
 {
@@ -90,12 +63,12 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
     GlidePreview preview{settings, velocity, movement, {}};
     for (std::size_t i = 0; i < bands.size(); ++i)
     {
-        PreviewGame game{bands[i].modeValue};
-        PreviewGame::MotionStateObject mover{velocity};
-        PreviewGame::StepObject step{movement};
-        GlidePhysicsStep(game, &mover, &step);
-        const Velocity& v = mover.velocity;
-        const Movement& m = step.movement;
+        PlainGame game;
+        game.modeValue = bands[i].modeValue;
+        PlainGame::Objects objects{velocity, movement};
+        GlidePhysicsStep(game, &objects, &objects);
+        const Velocity& v = objects.velocity;
+        const Movement& m = objects.movement;
         const bool changed = !SameBits(v.x, velocity.x) || !SameBits(v.y, velocity.y) ||
                              !SameBits(v.z, velocity.z) || !SameBits(m.x, movement.x) ||
                              !SameBits(m.y, movement.y);
