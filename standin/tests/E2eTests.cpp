@@ -33,11 +33,6 @@ class PlugInDefaults : public ::testing::Test
     void SetUp() override { ASSERT_EQ(Session().problem, ""); }
 };
 
-std::uint32_t AddressOf(const void* p)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
-}
-
 TEST_F(PlugInDefaults, DescribesItselfWithANameThatStaysValid)
 {
     const PluginSession& session = Session();
@@ -181,22 +176,6 @@ TEST_P(GameSeesTheGlide, AsTheGamesOwnMethodFindsIt)
 INSTANTIATE_TEST_SUITE_P(Cases, GameSeesTheGlide, ::testing::ValuesIn(glideCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-MethodCallSetup RegisterCall(std::uint32_t target, std::uint32_t ecx, std::uint32_t argument,
-                             std::uint32_t bias)
-{
-    MethodCallSetup setup{};
-    setup.target = target;
-    setup.ecx = ecx;
-    setup.edx = 0xEDC0FFEEu;
-    setup.ebx = 0xB0B1B2B3u;
-    setup.esi = 0x5E5E5E5Eu;
-    setup.edi = 0xD0D1D2D3u;
-    setup.ebp = 0xBEBEBEBEu;
-    setup.argument = argument;
-    setup.stackBias = bias;
-    return setup;
-}
-
 TEST_F(PlugInDefaults, StateHookHandsTheGameItsCallAsItWasOnAnyStackAlignment)
 {
     for (std::int32_t code : {2, 7})
@@ -214,23 +193,9 @@ TEST_F(PlugInDefaults, StateHookHandsTheGameItsCallAsItWasOnAnyStackAlignment)
             const std::uint32_t returned = CallMethodWithRegisters(setup);
 
             ASSERT_EQ(gameMethodLog.stateCalls, callsBefore + 1) << "the game's own method ran";
-            const StateMethodEntry& entry = gameMethodLog.lastState.entry;
-            EXPECT_EQ(entry.ecx, setup.ecx);
-            EXPECT_EQ(entry.edx, setup.edx);
-            EXPECT_EQ(entry.ebx, setup.ebx);
-            EXPECT_EQ(entry.ebp, setup.ebp);
-            EXPECT_EQ(entry.edi, setup.edi);
-            EXPECT_EQ(entry.entryEsp, setup.espAtCall - 4) << "same stack as the game's call";
-            EXPECT_EQ(entry.returnAddress, setup.returnAddress) << "returns straight to the game";
-            EXPECT_EQ(entry.record, &record);
+            ExpectStateCallHonoured(setup, returned, record);
             EXPECT_EQ(owner.currentStateCode, code);
             EXPECT_EQ(record.stateCode, code);
-            EXPECT_EQ(returned, gameMethodLog.lastState.result);
-            EXPECT_EQ(setup.espAfterReturn, setup.espAtCall + 4);
-            EXPECT_EQ(setup.ebxAfter, setup.ebx);
-            EXPECT_EQ(setup.esiAfter, setup.esi);
-            EXPECT_EQ(setup.ediAfter, setup.edi);
-            EXPECT_EQ(setup.ebpAfter, setup.ebp);
 
             // And the code still set the gate on its way through.
             const PhysicsOutcome outcome =
@@ -262,12 +227,7 @@ TEST_F(PlugInDefaults, PhysicsHookKeepsTheMethodsConventionOnAnyStackAlignment)
         EXPECT_EQ(gameMethodLog.lastPhysics.velocity, (GameVector3{0.0f, 0.0f, 4.0f}));
         EXPECT_EQ(gameMethodLog.lastPhysics.movement, glidedMovement);
         EXPECT_EQ(returned, gameMethodLog.lastPhysics.result);
-        EXPECT_EQ(setup.espAfterReturn, setup.espAtCall + 4)
-            << "the callee removes the step record";
-        EXPECT_EQ(setup.ebxAfter, setup.ebx);
-        EXPECT_EQ(setup.esiAfter, setup.esi);
-        EXPECT_EQ(setup.ediAfter, setup.edi);
-        EXPECT_EQ(setup.ebpAfter, setup.ebp);
+        ExpectCalleeConventionKept(setup);
     }
 }
 

@@ -30,11 +30,6 @@ std::vector<std::uint8_t> BytesAt(std::uint32_t address, std::size_t length)
     return {bytes, bytes + length};
 }
 
-std::uint32_t AddressOf(const void* p)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
-}
-
 TEST(GameImage, HoldsTheGamesFixedAddressesInThisProgram)
 {
     EXPECT_EQ(GameImage::CheckFixedAddresses(), "");
@@ -63,45 +58,6 @@ TEST(GameMethods, StartWithCompilerProloguesAndAreInstalledWhole)
     EXPECT_EQ(page.Protect, static_cast<DWORD>(PAGE_EXECUTE_READ));
 }
 
-MethodCallSetup StateCallSetup(GameStateOwner& owner, GameStateRecord& record, std::uint32_t bias)
-{
-    MethodCallSetup setup{};
-    setup.target = HookTargets::stateMethodAddress;
-    setup.ecx = AddressOf(&owner);
-    setup.edx = 0xEDD0EDD0u;
-    setup.ebx = 0xB0B0B0B0u;
-    setup.esi = 0x51515151u;
-    setup.edi = 0xD1D1D1D1u;
-    setup.ebp = 0xB9B9B9B9u;
-    setup.argument = AddressOf(&record);
-    setup.stackBias = bias;
-    return setup;
-}
-
-// What every caller of the state method may rely on, plug-in or not.
-void ExpectStateCallHonoured(const MethodCallSetup& setup, std::uint32_t returned,
-                             const GameStateRecord& record)
-{
-    const StateMethodEntry& entry = gameMethodLog.lastState.entry;
-    EXPECT_EQ(entry.ecx, setup.ecx);
-    EXPECT_EQ(entry.edx, setup.edx);
-    EXPECT_EQ(entry.ebx, setup.ebx);
-    EXPECT_EQ(entry.ebp, setup.ebp);
-    EXPECT_EQ(entry.edi, setup.edi);
-    EXPECT_EQ(entry.entryEsp, setup.espAtCall - 4);
-    EXPECT_EQ(entry.returnAddress, setup.returnAddress);
-    EXPECT_EQ(entry.record, &record);
-    EXPECT_EQ(gameMethodLog.lastState.stateCode, record.stateCode);
-    EXPECT_EQ(reinterpret_cast<GameStateOwner*>(setup.ecx)->currentStateCode, record.stateCode);
-    EXPECT_EQ(returned, gameMethodLog.lastState.result);
-    EXPECT_EQ(setup.eax, returned);
-    EXPECT_EQ(setup.espAfterReturn, setup.espAtCall + 4) << "the callee removes its argument";
-    EXPECT_EQ(setup.ebxAfter, setup.ebx);
-    EXPECT_EQ(setup.esiAfter, setup.esi);
-    EXPECT_EQ(setup.ediAfter, setup.edi);
-    EXPECT_EQ(setup.ebpAfter, setup.ebp);
-}
-
 TEST(GameMethods, StateMethodSeesRegistersAndStackOfItsCallerAtAnyAlignment)
 {
     InstallOnce();
@@ -111,7 +67,8 @@ TEST(GameMethods, StateMethodSeesRegistersAndStackOfItsCallerAtAnyAlignment)
         GameStateOwner owner{-1};
         GameStateRecord record{};
         record.stateCode = static_cast<std::int32_t>(40 + bias);
-        MethodCallSetup setup = StateCallSetup(owner, record, bias);
+        MethodCallSetup setup = RegisterCall(HookTargets::stateMethodAddress, AddressOf(&owner),
+                                             AddressOf(&record), bias);
         const std::uint32_t returned = CallMethodWithRegisters(setup);
         EXPECT_EQ((setup.espAtCall + bias) % 16, 12u) << "the argument sits below the bias";
         ExpectStateCallHonoured(setup, returned, record);
@@ -150,24 +107,13 @@ TEST(GameMethods, PhysicsMethodKeepsItsConventionFromAMisalignedStack)
         GameMover mover{};
         mover.motionState = &motion;
         GameStepRecord step{};
-        MethodCallSetup setup{};
-        setup.target = HookTargets::physicsMethodAddress;
-        setup.ecx = AddressOf(&mover);
-        setup.ebx = 0x0B0B0B0Bu;
-        setup.esi = 0x05050505u;
-        setup.edi = 0x0D0D0D0Du;
-        setup.ebp = 0x0E0E0E0Eu;
-        setup.argument = AddressOf(&step);
-        setup.stackBias = bias;
+        MethodCallSetup setup = RegisterCall(HookTargets::physicsMethodAddress, AddressOf(&mover),
+                                             AddressOf(&step), bias);
         const std::uint32_t returned = CallMethodWithRegisters(setup);
         EXPECT_EQ(gameMethodLog.lastPhysics.mover, &mover);
         EXPECT_EQ(gameMethodLog.lastPhysics.step, &step);
         EXPECT_EQ(returned, gameMethodLog.lastPhysics.result);
-        EXPECT_EQ(setup.espAfterReturn, setup.espAtCall + 4);
-        EXPECT_EQ(setup.ebxAfter, setup.ebx);
-        EXPECT_EQ(setup.esiAfter, setup.esi);
-        EXPECT_EQ(setup.ediAfter, setup.edi);
-        EXPECT_EQ(setup.ebpAfter, setup.ebp);
+        ExpectCalleeConventionKept(setup);
     }
 }
 

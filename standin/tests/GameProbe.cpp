@@ -46,6 +46,55 @@ PhysicsOutcome CallPhysicsOnce(float modeValue, GameVector3 velocity, GameVector
                           gameMethodLog.physicsCalls - runsBefore};
 }
 
+std::uint32_t AddressOf(const void* pointer)
+{
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+MethodCallSetup RegisterCall(std::uint32_t target, std::uint32_t ecx, std::uint32_t argument,
+                             std::uint32_t bias)
+{
+    MethodCallSetup setup{};
+    setup.target = target;
+    setup.ecx = ecx;
+    setup.edx = 0xEDC0FFEEu;
+    setup.ebx = 0xB0B1B2B3u;
+    setup.esi = 0x5E5E5E5Eu;
+    setup.edi = 0xD0D1D2D3u;
+    setup.ebp = 0xBEBEBEBEu;
+    setup.argument = argument;
+    setup.stackBias = bias;
+    return setup;
+}
+
+void ExpectCalleeConventionKept(const MethodCallSetup& setup)
+{
+    EXPECT_EQ(setup.espAfterReturn, setup.espAtCall + 4) << "the callee removes its argument";
+    EXPECT_EQ(setup.ebxAfter, setup.ebx);
+    EXPECT_EQ(setup.esiAfter, setup.esi);
+    EXPECT_EQ(setup.ediAfter, setup.edi);
+    EXPECT_EQ(setup.ebpAfter, setup.ebp);
+}
+
+void ExpectStateCallHonoured(const MethodCallSetup& setup, std::uint32_t returned,
+                             const GameStateRecord& record)
+{
+    const StateMethodEntry& entry = gameMethodLog.lastState.entry;
+    EXPECT_EQ(entry.ecx, setup.ecx);
+    EXPECT_EQ(entry.edx, setup.edx);
+    EXPECT_EQ(entry.ebx, setup.ebx);
+    EXPECT_EQ(entry.ebp, setup.ebp);
+    EXPECT_EQ(entry.edi, setup.edi);
+    EXPECT_EQ(entry.entryEsp, setup.espAtCall - 4) << "same stack as the game's call";
+    EXPECT_EQ(entry.returnAddress, setup.returnAddress) << "returns straight to the game";
+    EXPECT_EQ(entry.record, &record);
+    EXPECT_EQ(gameMethodLog.lastState.stateCode, record.stateCode);
+    EXPECT_EQ(reinterpret_cast<GameStateOwner*>(setup.ecx)->currentStateCode, record.stateCode);
+    EXPECT_EQ(returned, gameMethodLog.lastState.result);
+    EXPECT_EQ(setup.eax, returned);
+    ExpectCalleeConventionKept(setup);
+}
+
 void SetModeValue(float modeValue)
 {
     GameImage::ObjectAt<float>(GameMemory::modeValueAddress) = modeValue;

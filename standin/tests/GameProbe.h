@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/GameMethods.h"
 #include "standin/GameObjects.h"
 #include "standin/Scenario.h"
 
@@ -27,6 +28,24 @@ void SetModeValue(float modeValue);
 // Sends one state code through the game's state method; returns what the
 // call returned.
 std::uint32_t SendStateCode(std::int32_t stateCode);
+
+std::uint32_t AddressOf(const void* pointer);
+
+// A call of a game method at target from hand-written code, with this object
+// in ECX, the record as the stack argument, a pattern in every other register
+// and the stack biased below 16-byte alignment.
+MethodCallSetup RegisterCall(std::uint32_t target, std::uint32_t ecx, std::uint32_t argument,
+                             std::uint32_t bias);
+
+// What every caller of either method may rely on: the callee removed its one
+// stack argument and kept the registers it must keep.
+void ExpectCalleeConventionKept(const MethodCallSetup& setup);
+
+// What every caller of the state method may rely on, plug-in or not: the
+// game's own method saw the call exactly as it was made, and its result and
+// convention came back.
+void ExpectStateCallHonoured(const MethodCallSetup& setup, std::uint32_t returned,
+                             const GameStateRecord& record);
 
 // Floats compare by their bits: the glide must round exactly as specified,
 // and NaN or -0.0 must come through as they are.
