@@ -10,7 +10,7 @@
 
 inline constexpr std::size_t maxX86InstructionLength = 15;
 
-enum class X86Flow
+enum class X86Flow : std::uint8_t
 {
     Sequential,          // execution continues with the next instruction
     JumpRelative,        // jmp rel8 / rel32
