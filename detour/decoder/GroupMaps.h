@@ -372,9 +372,4 @@ static_assert(InEnumOrder(), "one table per group, in the order of the Group enu
 
 } // namespace groups
 
-constexpr const GroupRow& GroupRowFor(Group group, unsigned reg)
-{
-    return groups::tables[static_cast<std::size_t>(group)].rows[reg & 7];
-}
-
 } // namespace vantrel::x86

@@ -165,6 +165,4 @@ static_assert(std::size(map) == 256);
 
 } // namespace onebyte
 
-inline constexpr const OpcodeRow (&oneByteMap)[256] = onebyte::map;
-
 } // namespace vantrel::x86

@@ -2,6 +2,7 @@
 
 #include "detour/decoder/X86Decoder.h"
 
+#include <compare>
 #include <cstdint>
 
 // The vocabulary of the opcode tables. Each opcode map is a 256-row table of
@@ -124,7 +125,7 @@ struct OpcodeRow
     bool lockable = false;                 // takes a LOCK prefix with a memory operand
     bool groupByPrefix = false;            // the mandatory prefix picks one of four groups
 
-    constexpr bool operator==(const OpcodeRow&) const = default;
+    constexpr auto operator<=>(const OpcodeRow&) const = default;
 };
 
 // Row builders, named so that a table row reads like the manual's entry.
@@ -253,7 +254,7 @@ struct GroupRow
     bool lockable = false; // takes a LOCK prefix with a memory operand
     bool vex = false;      // defined with a VEX prefix (the opcode row says which)
 
-    constexpr bool operator==(const GroupRow&) const = default;
+    constexpr auto operator<=>(const GroupRow&) const = default;
 };
 
 inline constexpr GroupRow undefinedForm{};

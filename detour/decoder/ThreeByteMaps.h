@@ -257,7 +257,6 @@ static_assert(std::size(map0F3A) == 256);
 
 } // namespace threebyte
 
-inline constexpr const OpcodeRow (&threeByteMap0F38)[256] = threebyte::map0F38;
 inline constexpr const OpcodeRow (&threeByteMap0F3A)[256] = threebyte::map0F3A;
 
 } // namespace vantrel::x86

@@ -195,6 +195,4 @@ static_assert(std::size(map) == 256);
 
 } // namespace twobyte
 
-inline constexpr const OpcodeRow (&twoByteMap)[256] = twobyte::map;
-
 } // namespace vantrel::x86

@@ -1,13 +1,10 @@
 #include "detour/decoder/X86Decoder.h"
 
 #include "detour/decoder/CodeReader.h"
-#include "detour/decoder/GroupMaps.h"
 #include "detour/decoder/LegacyPrefixes.h"
 #include "detour/decoder/ModRm.h"
-#include "detour/decoder/OneByteMap.h"
 #include "detour/decoder/OpcodeRow.h"
-#include "detour/decoder/ThreeByteMaps.h"
-#include "detour/decoder/TwoByteMap.h"
+#include "detour/decoder/OpcodeTables.h"
 
 namespace vantrel::x86
 {
@@ -28,7 +25,7 @@ struct Selection
 bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& selection)
 {
     selection.opcode = firstByte;
-    selection.row = &oneByteMap[firstByte];
+    selection.row = &RowAt(OpcodeMap::OneByte, firstByte);
     if (selection.row->kind != RowKind::Escape0F)
     {
         return true;
@@ -37,7 +34,7 @@ bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& sele
     {
         return false;
     }
-    selection.row = &twoByteMap[selection.opcode];
+    selection.row = &RowAt(OpcodeMap::TwoByte, selection.opcode);
     const RowKind kind = selection.row->kind;
     if (kind != RowKind::Escape0F38 && kind != RowKind::Escape0F3A)
     {
@@ -47,26 +44,22 @@ bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& sele
     {
         return false;
     }
-    selection.row = kind == RowKind::Escape0F38 ? &threeByteMap0F38[selection.opcode]
-                                                : &threeByteMap0F3A[selection.opcode];
+    selection.row =
+        &RowAt(kind == RowKind::Escape0F38 ? OpcodeMap::ThreeByte0F38 : OpcodeMap::ThreeByte0F3A,
+               selection.opcode);
     return true;
 }
 
-// The opcode map that a VEX prefix's mmmmm field selects; the other values
-// are reserved (or belong to encodings this decoder refuses).
-const OpcodeRow* VexMap(unsigned mapSelect)
+// The opcode map that a VEX prefix's mmmmm field selects, 1 to 3; the other
+// values are reserved (or belong to encodings this decoder refuses).
+bool VexMap(unsigned mapSelect, OpcodeMap& map)
 {
-    switch (mapSelect)
+    if (mapSelect < 1 || mapSelect > 3)
     {
-    case 1:
-        return twoByteMap;
-    case 2:
-        return threeByteMap0F38;
-    case 3:
-        return threeByteMap0F3A;
-    default:
-        return nullptr;
+        return false;
     }
+    map = static_cast<OpcodeMap>(mapSelect);
+    return true;
 }
 
 // A VEX prefix (C5 xx, or C4 xx xx) followed by its opcode. The map comes from
@@ -87,12 +80,12 @@ bool SelectVexRow(CodeReader& reader, std::uint8_t vexByte, Selection& selection
             return false;
         }
     }
-    const OpcodeRow* map = VexMap(mapSelect);
-    if (map == nullptr || !reader.Next(selection.opcode))
+    OpcodeMap map = OpcodeMap::TwoByte;
+    if (!VexMap(mapSelect, map) || !reader.Next(selection.opcode))
     {
         return false;
     }
-    selection.row = &map[selection.opcode];
+    selection.row = &RowAt(map, selection.opcode);
     selection.vex = true;
     selection.mandatory = static_cast<PrefixSet>(1u << (payload & 3));
     // vvvv is stored inverted: 1111 names no register.
@@ -109,7 +102,7 @@ bool SelectVexRow(CodeReader& reader, std::uint8_t vexByte, Selection& selection
 bool SelectRow(CodeReader& reader, std::uint8_t firstByte, const LegacyPrefixes& prefixes,
                Selection& selection)
 {
-    if (oneByteMap[firstByte].kind != RowKind::VexOrFarLoad)
+    if (RowAt(OpcodeMap::OneByte, firstByte).kind != RowKind::VexOrFarLoad)
     {
         selection.mandatory = MandatoryPrefix(prefixes);
         return SelectLegacyRow(reader, firstByte, selection) &&
