@@ -17,7 +17,9 @@ using FastcallFunction = int(__attribute__((fastcall)) *)(int, int);
 inline int Invoke(const void* code, Convention convention, int a, int b)
 {
     if (convention == Convention::Cdecl)
+    {
         return reinterpret_cast<CdeclFunction>(code)(a, b);
+    }
     return reinterpret_cast<FastcallFunction>(code)(a, b);
 }
 
@@ -41,7 +43,9 @@ inline int __attribute__((fastcall)) FastcallReplacement(int a, int b)
 inline void* ReplacementFor(Convention convention)
 {
     if (convention == Convention::Cdecl)
+    {
         return reinterpret_cast<void*>(&CdeclReplacement);
+    }
     return reinterpret_cast<void*>(&FastcallReplacement);
 }
 

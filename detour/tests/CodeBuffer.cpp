@@ -10,7 +10,9 @@ CodeBuffer::CodeBuffer(const std::vector<std::uint8_t>& bytes, std::size_t offse
 {
     const std::size_t size = pageCount * TestPageSize();
     if (offset + bytes.size() > size)
+    {
         throw std::invalid_argument("code does not fit in the buffer");
+    }
     std::memset(pages, 0xCC, size);
     std::memcpy(code, bytes.data(), bytes.size());
     MakeTestPagesExecutable(pages, pageCount);

@@ -132,8 +132,10 @@ struct FailureRun
     explicit FailureRun(bool withEarlierTrampoline)
     {
         if (withEarlierTrampoline)
+        {
             earlierTrampoline =
                 InstallDetour(earlier.Code(), reinterpret_cast<void*>(&CdeclReplacement), pool);
+        }
         firstCall = backend.calls;
     }
 
@@ -195,7 +197,9 @@ TEST(DetourFailure, EachFailingMemoryCallLeavesTargetAndPoolAsTheyWere)
         std::set<std::string> everyKind = {"IsReadable", "Protect", "Restore",
                                            "FlushInstructionCache"};
         if (!withEarlierTrampoline)
+        {
             everyKind.insert("AllocatePage");
+        }
         EXPECT_EQ(failedKinds, everyKind);
     }
 }

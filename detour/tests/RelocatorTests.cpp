@@ -20,7 +20,9 @@ Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes joined;
     for (const Bytes& part : parts)
+    {
         joined.insert(joined.end(), part.begin(), part.end());
+    }
     return joined;
 }
 
