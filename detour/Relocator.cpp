@@ -1,20 +1,14 @@
 #include "detour/Relocator.h"
 
 #include "detour/BranchEncoding.h"
+#include "detour/CodeBytes.h"
 
 #include <cstring>
 
 namespace
 {
 
-constexpr std::uint8_t int3 = 0xCC;
 constexpr std::uint8_t nop = 0x90;
-
-bool IsRelative(X86Flow flow)
-{
-    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
-           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
-}
 
 // After ret or an unconditional jump the bytes that follow need not be code.
 bool EndsStraightLine(X86Flow flow)
@@ -25,7 +19,7 @@ bool EndsStraightLine(X86Flow flow)
 
 std::size_t EmittedLength(const std::uint8_t* code, const CopiedInstruction& instruction)
 {
-    if (!IsRelative(instruction.decoded.flow))
+    if (!IsRelativeBranch(instruction.decoded.flow))
     {
         return instruction.decoded.length;
     }
@@ -44,7 +38,7 @@ bool OnlyPadding(const std::uint8_t* code, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i)
     {
-        if (code[i] != int3 && code[i] != nop)
+        if (code[i] != int3Filler && code[i] != nop)
         {
             return false;
         }
@@ -140,7 +134,7 @@ RelocationStatus CheckDestinations(const RelocationPlan& plan)
     for (std::size_t i = 0; i < plan.count; ++i)
     {
         const CopiedInstruction& instruction = plan.instructions[i];
-        if (!IsRelative(instruction.decoded.flow))
+        if (!IsRelativeBranch(instruction.decoded.flow))
         {
             continue;
         }
@@ -151,11 +145,6 @@ RelocationStatus CheckDestinations(const RelocationPlan& plan)
         }
     }
     return RelocationStatus::Relocated;
-}
-
-std::uint32_t AddressOf(const void* pointer)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 // The offset of each copied instruction inside the trampoline, which differs
@@ -227,12 +216,12 @@ TrampolineCode EmitTrampoline(const RelocationPlan& plan, const std::uint8_t* co
 {
     const Placement placement{plan, code, trampolineAddress, NewOffsets(plan, code)};
     TrampolineCode trampoline;
-    trampoline.bytes.fill(int3);
+    trampoline.bytes.fill(int3Filler);
     for (std::size_t i = 0; i < plan.count; ++i)
     {
         const CopiedInstruction& instruction = plan.instructions[i];
         std::uint8_t* out = trampoline.bytes.data() + placement.newOffsets[i];
-        if (IsRelative(instruction.decoded.flow))
+        if (IsRelativeBranch(instruction.decoded.flow))
         {
             EmitRelative(placement, instruction, out);
         }

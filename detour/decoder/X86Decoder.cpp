@@ -237,12 +237,6 @@ std::size_t ImmediateSize(Immediate immediate, const LegacyPrefixes& prefixes)
     return 0;
 }
 
-bool IsRelativeBranch(X86Flow flow)
-{
-    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
-           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
-}
-
 } // namespace
 } // namespace vantrel::x86
 

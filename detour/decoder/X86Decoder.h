@@ -21,6 +21,14 @@ enum class X86Flow : std::uint8_t
     JumpIndirect,        // jmp through a register, memory or a far pointer
 };
 
+// The flows whose instruction carries a displacement relative to the next
+// instruction, which a copy elsewhere must adjust.
+constexpr bool IsRelativeBranch(X86Flow flow)
+{
+    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
+           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
+}
+
 struct X86Instruction
 {
     std::uint8_t length = 0; // 0 when the bytes cannot be decoded
