@@ -13,7 +13,7 @@
 #include <iterator>
 
 // The opcode maps and group tables as the decoder reads them: packed at
-// compile time, each distinct row once (about 2 KB in all, where the plain
+// compile time, each distinct row once (about 3 KB in all, where the plain
 // tables would take 16 KB of a DLL that must stay small).
 
 namespace vantrel::x86
