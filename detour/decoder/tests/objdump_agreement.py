@@ -57,6 +57,10 @@ ZYDIS_DIFFERENCES = [
     # four bound registers and forms tied to prefixes.
     ("decoder only", "0F 1A/1B hint nops that are no MPX form", lambda e: e.legacy("0f", (0x1A, 0x1B))),
     ("decoder only", "getsec with a prefix", lambda e: e.legacy("0f", (0x37,)) and e.prefixes),
+    # Group 7's register forms ignore F2 and F3 to the decoder; Zydis gives
+    # some of those encodings to other instructions and refuses the rest.
+    ("decoder only", "group 7 register forms with F2 or F3",
+     lambda e: e.legacy("0f", (0x01,), (0xF3, 0xF2)) and e.register),
     # What the decoder refuses on purpose:
     ("zydis only", "salc (undocumented)", lambda e: e.legacy("", (0xD6,))),
     ("zydis only", "undocumented x87 register forms (fstp1, fcom2, fxch4, fneni...)",
@@ -73,8 +77,12 @@ ZYDIS_DIFFERENCES = [
     ("zydis only", "SSE4a", lambda e: e.legacy("0f", (0x78, 0x79), (0x66, 0xF2)) or e.legacy("0f", (0x2B,), (0xF3, 0xF2))),
     ("zydis only", "FMA4 and vpermil2ps/pd", lambda e: e.vexForm("0f3a", range(0x48, 0x4A)) or e.vexForm("0f3a", range(0x5C, 0x80))),
     # Extensions newer than the decoder's tables.
+    ("zydis only", "EVEX (62 with a register-form byte after it)", lambda e: e.legacy("", (0x62,)) and e.register),
     ("zydis only", "AVX-512 opmask instructions in VEX form",
-     lambda e: e.vexForm("0f", list(range(0x41, 0x4C)) + list(range(0x90, 0x94)) + [0x98, 0x99])),
+     lambda e: e.vexForm("0f", list(range(0x41, 0x4C)) + list(range(0x90, 0x94)) + [0x98, 0x99])
+     or e.vexForm("0f3a", range(0x30, 0x34))),
+    ("zydis only", "VIA PadLock", lambda e: e.legacy("0f", (0xA6, 0xA7)) and e.register),
+    ("zydis only", "enclv, pconfig", lambda e: e.legacy("0f", (0x01,), (None,)) and e.modrm in (0xC0, 0xC5)),
     ("zydis only", "AVX-VNNI", lambda e: e.vexForm("0f38", range(0x50, 0x54))),
     ("zydis only", "CET shadow stacks, MOVDIRI, MOVDIR64B, ENQCMD, Key Locker",
      lambda e: e.legacy("0f38", (0xF5,), (0x66,)) or e.legacy("0f38", (0xF6,), (None,)) or e.legacy("0f38", (0xF8,), (0x66, 0xF3, 0xF2))
@@ -119,6 +127,12 @@ def fwait_split(raw):
     if at < len(raw) - 1 and raw[at] == 0x9B:
         return at + 1
     return None
+
+
+def prefixes_moved(raw, split):
+    """Whether objdump's fwait pair carries prefixes that the processor gives
+    the fwait (before it) or that stand alone after it."""
+    return split > 1 or raw[split] in LEGACY_PREFIXES or raw[split] == 0x9B
 
 
 class Code:
@@ -176,6 +190,14 @@ def compare(code, instructions, decoder):
         elif split and length == split and lengths[at + split] == len(raw) - split:
             counts["agreed"] += 1
             counts["fwait pairs"] += 1
+        elif split and length == split and (lengths[at + split] == 0 or prefixes_moved(raw, split)):
+            # The fwait agrees; objdump's x87 half is no instruction to the
+            # decoder, or objdump moved prefixes across the fwait onto it
+            # (67 9B DD .., 9B F0 DF ..), where the processor reads the x87
+            # bytes without them: that half has nothing to compare.
+            counts["agreed"] += 1
+            counts["fwait pairs"] += 1
+            counts["x87 half not compared"] += 1
         else:
             counts["disagreed"] += 1
             problems.append(("disagreed", f"  {address:#010x}: decoder {length}, objdump {len(raw)} ({text}): {window}"))
@@ -188,7 +210,8 @@ def report(name, counts, problems):
     refusedShare = 100.0 * counts["refused"] / decodedByObjdump if decodedByObjdump else 0.0
     print(
         f"{name}: {counts['compared']} instructions compared, {counts['agreed']} agreed "
-        f"({counts['fwait pairs']} as fwait pairs), {counts['disagreed']} disagreed, "
+        f"({counts['fwait pairs']} as fwait pairs, {counts['x87 half not compared']} of them with the x87 half not "
+        f"compared), {counts['disagreed']} disagreed, "
         f"{counts['refused']} refused ({refusedShare:.3f}%), {counts['bad']} (bad) in objdump "
         f"({counts['accepted bad']} accepted), {counts['cut off']} cut off, "
         f"{counts['prefixes alone']} prefixes alone"
