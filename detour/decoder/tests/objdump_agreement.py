@@ -82,7 +82,8 @@ ZYDIS_DIFFERENCES = [
      lambda e: e.vexForm("0f", list(range(0x41, 0x4C)) + list(range(0x90, 0x94)) + [0x98, 0x99])
      or e.vexForm("0f3a", range(0x30, 0x34))),
     ("zydis only", "VIA PadLock", lambda e: e.legacy("0f", (0xA6, 0xA7)) and e.register),
-    ("zydis only", "enclv, pconfig", lambda e: e.legacy("0f", (0x01,), (None,)) and e.modrm in (0xC0, 0xC5)),
+    ("zydis only", "enclv, pconfig, invlpgb, tlbsync",
+     lambda e: e.legacy("0f", (0x01,), (None,)) and e.modrm in (0xC0, 0xC5, 0xFE, 0xFF)),
     ("zydis only", "AVX-VNNI", lambda e: e.vexForm("0f38", range(0x50, 0x54))),
     ("zydis only", "CET shadow stacks, MOVDIRI, MOVDIR64B, ENQCMD, Key Locker",
      lambda e: e.legacy("0f38", (0xF5,), (0x66,)) or e.legacy("0f38", (0xF6,), (None,)) or e.legacy("0f38", (0xF8,), (0x66, 0xF3, 0xF2))
