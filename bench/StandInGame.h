@@ -3,6 +3,7 @@
 #include "glide/GlideHooks.h"
 #include "glide/GlidePhysics.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A small stand-in for the game, enough to run the real hooks over real

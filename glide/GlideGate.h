@@ -18,8 +18,3 @@ constexpr bool StateCodeOpensGate(std::int32_t stateCode)
 {
     return stateCode != glideOffStateCode;
 }
-
-inline void ApplyStateCode(std::int32_t stateCode)
-{
-    glideEnabled.store(StateCodeOpensGate(stateCode), std::memory_order_relaxed);
-}

@@ -22,7 +22,7 @@ std::uint32_t VANTREL_FASTCALL PhysicsWithGateOpen(GameMover* mover, void*,
                                                    GameStepRecord* step) noexcept
 {
     GameMemoryOperations game;
-    ApplyGlide(game, mover, step);
+    ApplyGlide(game, glideSettings, mover, step);
     return game.RunOriginalPhysics(mover, step);
 }
 

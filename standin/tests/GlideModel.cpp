@@ -1,5 +1,6 @@
 #include "GlideModel.h"
 
+#include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 #include "standin/GameMethods.h"
 
@@ -9,6 +10,9 @@ namespace
 {
 struct PlainGame
 {
+    GlideSettings settings;
+    bool gateOpen = true;
+
     using Mover = GameMover*;
     using StepRecord = GameStepRecord*;
     using MotionState = GameMotionState*;
@@ -33,13 +37,13 @@ struct PlainGame
 
 ScenarioGame ModelGame(const GlideSettings& settings)
 {
-    glideSettings = settings;
-    glideEnabled.store(true);
     auto game = std::make_shared<PlainGame>();
+    game->settings = settings;
     return ScenarioGame{
         .physics = [game](GameMover* mover, GameStepRecord* step)
-        { return GlidePhysicsStep(*game, mover, step); },
-        .sendStateCode = [](std::int32_t stateCode) { ApplyStateCode(stateCode); },
+        { return GlidePhysicsStep(*game, game->settings, game->gateOpen, mover, step); },
+        .sendStateCode = [game](std::int32_t stateCode)
+        { game->gateOpen = StateCodeOpensGate(stateCode); },
         .setModeValue = [game](float modeValue) { game->modeValue = modeValue; },
     };
 }
