@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Counts the machine instructions one physics call executes in each of the
-# five cases (undetoured, and through the detour and PhysicsHook with the gate
-# closed, out of the band, gliding and lifting) under callgrind, and prints the
-# extra instructions per call over the undetoured call. The count is exact and
-# the same on any machine for the same build.
+# Counts the machine instructions one physics call executes undetoured and on
+# each path through the detour and PhysicsHook (gate closed, mode value above
+# and below the band, plain glide, lift-up, lift-down) under callgrind, and
+# prints the extra instructions per call over the undetoured call. The count
+# is exact and the same on any machine for the same build.
 #
 #   scripts/count-hook-instructions.sh [BUILD_DIR] [--check]
 #
@@ -60,7 +60,8 @@ count() {
 few=1000
 many=11000
 declare -A per_call
-for name in direct gate_closed out_of_band glide lift_up; do
+cases=(direct gate_closed above_band below_band glide lift_up lift_down)
+for name in "${cases[@]}"; do
   low=$(count "$name" $few)
   high=$(count "$name" $many)
   per_call[$name]=$(( (high - low) / (many - few) ))
@@ -70,10 +71,11 @@ for name in direct gate_closed out_of_band glide lift_up; do
   fi
 done
 
-declare -A budget=([gate_closed]=8 [out_of_band]=14 [glide]=30 [lift_up]=30)
+declare -A budget=([gate_closed]=8 [above_band]=14 [below_band]=14 [glide]=30 [lift_up]=30
+                   [lift_down]=30)
 over=0
 printf '%-12s %14s %12s %8s\n' case instr/call extra budget
-for name in direct gate_closed out_of_band glide lift_up; do
+for name in "${cases[@]}"; do
   extra=$(( per_call[$name] - per_call[direct] ))
   if [ "$name" = direct ]; then
     printf '%-12s %14d %12s %8s\n' "$name" "${per_call[$name]}" - -
