@@ -39,7 +39,7 @@ class HookCaseRunner
     {
         objects.SetVelocity(frameVelocity);
         objects.SetMovement(frameMovement);
-        return method(objects.Mover(), nullptr, objects.Step());
+        return method(objects.Mover(), objects.Step());
     }
 
     // Calls n times; kept out of line so instruction counters can find it.

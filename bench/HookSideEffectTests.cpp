@@ -123,7 +123,7 @@ int RunHookedCallsInChild(Intrusion intrusion)
             SetModeValue(input.modeValue);
             objects.SetVelocity(input.velocity);
             objects.SetMovement({1.0f, 0.5f});
-            combined ^= detouredPhysicsMethod(objects.Mover(), nullptr, objects.Step());
+            combined ^= detouredPhysicsMethod(objects.Mover(), objects.Step());
         }
         if (intrusion == Intrusion::SystemCall)
         {

@@ -225,8 +225,7 @@ int main(int argc, char** argv)
         objects.SetMovement(movement);
         objects.SetToken(token);
         objects.ForgetSeen();
-        const std::uint32_t result =
-            detouredPhysicsMethod(objects.Mover(), nullptr, objects.Step());
+        const std::uint32_t result = detouredPhysicsMethod(objects.Mover(), objects.Step());
 
         PlainGame model;
         model.modeValue = modeValue;

@@ -71,8 +71,13 @@ for name in "${cases[@]}"; do
   fi
 done
 
-declare -A budget=([gate_closed]=8 [above_band]=14 [below_band]=14 [glide]=30 [lift_up]=30
-                   [lift_down]=30)
+# One instruction over the floor of compiled code with the tests in the order
+# the glide takes them (gate, lower band limit, upper limit, descent, lift
+# bands): the gate test and the two jumps of the detour and the trampoline
+# alone are 5; the lower band test and its exit 3 more; the upper test 2 more.
+# Lift-down tests both lift bands and subtracts: one more than plain glide.
+declare -A budget=([gate_closed]=6 [above_band]=11 [below_band]=9 [glide]=32 [lift_up]=31
+                   [lift_down]=33)
 over=0
 printf '%-12s %14s %12s %8s\n' case instr/call extra budget
 for name in "${cases[@]}"; do

@@ -70,8 +70,9 @@ struct PhysicsSighting
 PhysicsSighting physicsSeen;
 std::uint32_t physicsResult = 0;
 
-std::uint32_t VANTREL_FASTCALL RecordingPhysicsOriginal(GameMover* mover, void*,
-                                                        GameStepRecord* step) noexcept
+PhysicsMethodType RecordingPhysicsOriginal;
+
+std::uint32_t RecordingPhysicsOriginal(GameMover* mover, GameStepRecord* step) noexcept
 {
     ++physicsSeen.calls;
     physicsSeen.mover = GameObjects::Address(mover);
