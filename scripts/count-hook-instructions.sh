@@ -95,5 +95,6 @@ for name in "${cases[@]}"; do
 done
 
 if [ $check -eq 1 ] && [ $over -eq 1 ]; then
+  echo "count-hook-instructions.sh: a path through PhysicsHook runs more instructions than its budget" >&2
   exit 1
 fi
