@@ -1,44 +1,61 @@
-#include "MachineCall.h"
+#include "MethodCallSetup.h"
 
 #include "glide/HookConventions.h"
 
+#include <cstdint>
+
+// While the target runs every register belongs to the call: the record and
+// the caller's own ESP wait here, and EAX as the target returned it while the
+// record's address is loaded again.
+extern "C"
+{
+    std::uint32_t callWithRegistersSetup;
+    std::uint32_t callWithRegistersEsp;
+    std::uint32_t callWithRegistersResult;
+}
+
 // clang-format off
-asm(VANTREL_ASM_FUNCTION_BEGIN(CallWithMachineState)
+asm(VANTREL_ASM_FUNCTION_BEGIN(CallWithRegisters)
     "    pushl %ebp\n"
     "    pushl %ebx\n"
     "    pushl %esi\n"
     "    pushl %edi\n"
-    "    movl 20(%esp), %ebp\n"
-    "    movl %esp, 64(%ebp)\n"
-    // A 16-byte boundary, then stackAdjust bytes below it: with the two
-    // arguments and the return address on top, the target's entry ESP has
-    // the requested remainder.
+    "    movl 20(%esp), %eax\n"
+    "    movl %eax, " VANTREL_ASM_NAME(callWithRegistersSetup) "\n"
+    "    movl %esp, " VANTREL_ASM_NAME(callWithRegistersEsp) "\n"
+    // A multiple of 16 with room below the caller's frame, then stackBias
+    // below it; argumentAbove goes in the slot the argument's push leaves
+    // above it.
     "    andl $-16, %esp\n"
     "    subl $64, %esp\n"
-    "    subl 4(%ebp), %esp\n"
-    "    movl %esp, 40(%ebp)\n"
-    "    pushl 12(%ebp)\n"
-    "    pushl 8(%ebp)\n"
-    "    movl $1f, 48(%ebp)\n"
-    "    movl 16(%ebp), %ecx\n"
-    "    movl 20(%ebp), %edx\n"
-    "    movl 24(%ebp), %ebx\n"
-    "    movl 28(%ebp), %esi\n"
-    "    movl 32(%ebp), %edi\n"
-    "    call *(%ebp)\n"
+    "    subl 0x24(%eax), %esp\n"
+    "    movl 0x20(%eax), %ecx\n"
+    "    movl %ecx, (%esp)\n"
+    "    pushl 0x1C(%eax)\n"
+    "    movl %esp, 0x28(%eax)\n"
+    "    movl $1f, 0x2C(%eax)\n"
+    "    movl 0x04(%eax), %ecx\n"
+    "    movl 0x08(%eax), %edx\n"
+    "    movl 0x0C(%eax), %ebx\n"
+    "    movl 0x10(%eax), %esi\n"
+    "    movl 0x14(%eax), %edi\n"
+    "    movl 0x18(%eax), %ebp\n"
+    "    call *(%eax)\n"
     "1:\n"
-    "    movl %eax, 36(%ebp)\n"
-    "    movl %esp, 44(%ebp)\n"
-    "    movl %ebx, 52(%ebp)\n"
-    "    movl %esi, 56(%ebp)\n"
-    "    movl %edi, 60(%ebp)\n"
-    // EBP still holds the record unless the target broke its contract;
-    // a broken one crashes the test, which is a failure too.
-    "    movl 64(%ebp), %esp\n"
+    "    movl %eax, " VANTREL_ASM_NAME(callWithRegistersResult) "\n"
+    "    movl " VANTREL_ASM_NAME(callWithRegistersSetup) ", %eax\n"
+    "    movl %esp, 0x30(%eax)\n"
+    "    movl %ebx, 0x38(%eax)\n"
+    "    movl %esi, 0x3C(%eax)\n"
+    "    movl %edi, 0x40(%eax)\n"
+    "    movl %ebp, 0x44(%eax)\n"
+    "    movl " VANTREL_ASM_NAME(callWithRegistersResult) ", %ecx\n"
+    "    movl %ecx, 0x34(%eax)\n"
+    "    movl " VANTREL_ASM_NAME(callWithRegistersEsp) ", %esp\n"
     "    popl %edi\n"
     "    popl %esi\n"
     "    popl %ebx\n"
     "    popl %ebp\n"
     "    ret\n"
-    VANTREL_ASM_FUNCTION_END(CallWithMachineState));
+    VANTREL_ASM_FUNCTION_END(CallWithRegisters));
 // clang-format on

@@ -3,59 +3,69 @@
 #include <cstddef>
 #include <cstdint>
 
-// A call into a hook made the way compiled game code makes it, with chosen
-// register values and a chosen stack misalignment, recording what the machine
-// looked like when the call came back.
-struct MachineCall
+// A call of a method with the game's member-function convention (object in
+// ECX, stack arguments the callee removes) made from hand-written code, as
+// compiled game code makes it: every register chosen, the stack misaligned on
+// purpose (the game keeps it only 4-byte aligned), and the machine recorded
+// as the call came back. For the hook tests and the stand-in game's tests.
+struct MethodCallSetup
 {
-    // Set by the test.
-    const void* target;
-    std::uint32_t stackAdjust; // from AdjustForEntryAlignment
-    std::uint32_t argument0;   // [esp+4] at the target's entry
-    std::uint32_t argument1;   // [esp+8] at the target's entry
+    // Filled in by the caller.
+    std::uint32_t target;
     std::uint32_t ecx;
     std::uint32_t edx;
     std::uint32_t ebx;
     std::uint32_t esi;
     std::uint32_t edi;
-
-    // Filled in by CallWithMachineState. During the call EBP holds the
-    // address of this record.
-    std::uint32_t eax;
-    std::uint32_t espBeforeArguments;
-    std::uint32_t espAfterReturn;
+    std::uint32_t ebp;
+    std::uint32_t argument;      // the one stack argument, [esp+4] at the target's entry
+    std::uint32_t argumentAbove; // what the caller keeps above it, [esp+8] at the entry
+    std::uint32_t stackBias;     // ESP is a multiple of 16 minus this before the argument is pushed
+    // Filled in by the call.
+    std::uint32_t espAtCall; // with the argument pushed, just before the call
     std::uint32_t returnAddress;
+    std::uint32_t espAfterReturn;
+    std::uint32_t eax;
     std::uint32_t ebxAfter;
     std::uint32_t esiAfter;
     std::uint32_t ediAfter;
-    std::uint32_t savedEsp;
+    std::uint32_t ebpAfter;
 
-    // ESP as the target sees it on entry: below the two arguments and the
-    // return address.
-    std::uint32_t EspAtEntry() const { return espBeforeArguments - 12; }
+    // ESP as the target sees it on entry, below the argument and the return
+    // address.
+    std::uint32_t EspAtEntry() const { return espAtCall - 4; }
 };
 
 // The assembly reads and writes the record by these offsets.
-static_assert(offsetof(MachineCall, target) == 0 && offsetof(MachineCall, stackAdjust) == 4 &&
-              offsetof(MachineCall, argument0) == 8 && offsetof(MachineCall, argument1) == 12 &&
-              offsetof(MachineCall, ecx) == 16 && offsetof(MachineCall, edx) == 20 &&
-              offsetof(MachineCall, ebx) == 24 && offsetof(MachineCall, esi) == 28 &&
-              offsetof(MachineCall, edi) == 32 && offsetof(MachineCall, eax) == 36 &&
-              offsetof(MachineCall, espBeforeArguments) == 40 &&
-              offsetof(MachineCall, espAfterReturn) == 44 &&
-              offsetof(MachineCall, returnAddress) == 48 && offsetof(MachineCall, ebxAfter) == 52 &&
-              offsetof(MachineCall, esiAfter) == 56 && offsetof(MachineCall, ediAfter) == 60 &&
-              offsetof(MachineCall, savedEsp) == 64);
+static_assert(
+    offsetof(MethodCallSetup, target) == 0x00 && offsetof(MethodCallSetup, ecx) == 0x04 &&
+    offsetof(MethodCallSetup, edx) == 0x08 && offsetof(MethodCallSetup, ebx) == 0x0C &&
+    offsetof(MethodCallSetup, esi) == 0x10 && offsetof(MethodCallSetup, edi) == 0x14 &&
+    offsetof(MethodCallSetup, ebp) == 0x18 && offsetof(MethodCallSetup, argument) == 0x1C &&
+    offsetof(MethodCallSetup, argumentAbove) == 0x20 &&
+    offsetof(MethodCallSetup, stackBias) == 0x24 && offsetof(MethodCallSetup, espAtCall) == 0x28 &&
+    offsetof(MethodCallSetup, returnAddress) == 0x2C &&
+    offsetof(MethodCallSetup, espAfterReturn) == 0x30 && offsetof(MethodCallSetup, eax) == 0x34 &&
+    offsetof(MethodCallSetup, ebxAfter) == 0x38 && offsetof(MethodCallSetup, esiAfter) == 0x3C &&
+    offsetof(MethodCallSetup, ediAfter) == 0x40 && offsetof(MethodCallSetup, ebpAfter) == 0x44);
 
-// The stackAdjust that makes ESP % 16 equal entryRemainder (0, 4, 8 or 12) at
-// the target's entry, as the game's 4-byte-aligned stack may.
-constexpr std::uint32_t AdjustForEntryAlignment(std::uint32_t entryRemainder)
+// The stackBias that makes ESP % 16 equal entryRemainder (0, 4, 8 or 12) at
+// the target's entry.
+constexpr std::uint32_t StackBiasForEntry(std::uint32_t entryRemainder)
 {
-    return (4u - entryRemainder) & 15u;
+    return (8u - entryRemainder) & 15u;
 }
 
-// Pushes argument1 then argument0, loads ECX, EDX, EBX, ESI and EDI, calls
-// target and records EAX, ESP and the callee-saved registers after it
-// returns. Restores its own caller's registers and stack whatever the target
-// did to ESP.
-extern "C" void CallWithMachineState(MachineCall* call);
+// Stores argumentAbove and pushes argument, loads ECX, EDX, EBX, ESI, EDI and
+// EBP, calls target and records EAX, ESP and the callee-saved registers after
+// it returns. Restores its own caller's registers and stack whatever the
+// target did to them. One call at a time: while the target runs, every
+// register is the call's, so the record's address waits in a fixed cell.
+extern "C" void CallWithRegisters(MethodCallSetup* setup);
+
+// Returns EAX as the target left it.
+inline std::uint32_t CallMethodWithRegisters(MethodCallSetup& setup)
+{
+    CallWithRegisters(&setup);
+    return setup.eax;
+}

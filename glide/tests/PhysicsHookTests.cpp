@@ -1,4 +1,4 @@
-#include "MachineCall.h"
+#include "MethodCallSetup.h"
 #include "ModeValueCell.h"
 
 #include "glide/GlideGate.h"
@@ -203,29 +203,31 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
             physicsSeen = PhysicsSighting{};
             physicsResult = nextResult++;
 
-            MachineCall call{};
-            call.target = reinterpret_cast<const void*>(&PhysicsHook);
-            call.stackAdjust = AdjustForEntryAlignment(remainder);
-            call.argument0 = GameObjects::Address(objects.step.data());
-            call.argument1 = 0xCA11E25Bu; // whatever the caller keeps above the argument
+            MethodCallSetup call{};
+            call.target = GameObjects::Address(reinterpret_cast<const void*>(&PhysicsHook));
+            call.stackBias = StackBiasForEntry(remainder);
+            call.argument = GameObjects::Address(objects.step.data());
+            call.argumentAbove = 0xCA11E25Bu;
             call.ecx = GameObjects::Address(objects.mover.data());
             call.edx = 0xEDEDEDEDu;
             call.ebx = 0xB0B0B0B0u;
             call.esi = 0x51515151u;
             call.edi = 0xD1D1D1D1u;
-            CallWithMachineState(&call);
+            call.ebp = 0xEBEBEBEBu;
+            CallWithRegisters(&call);
 
             ASSERT_EQ(call.EspAtEntry() % 16, remainder) << context;
             EXPECT_EQ(call.eax, physicsResult) << context;
-            EXPECT_EQ(call.espAfterReturn, call.espBeforeArguments - 4)
+            EXPECT_EQ(call.espAfterReturn, call.espAtCall + 4)
                 << context << ": the callee removes its one stack argument";
             EXPECT_EQ(call.ebxAfter, call.ebx) << context;
             EXPECT_EQ(call.esiAfter, call.esi) << context;
             EXPECT_EQ(call.ediAfter, call.edi) << context;
+            EXPECT_EQ(call.ebpAfter, call.ebp) << context;
 
             ASSERT_EQ(physicsSeen.calls, 1) << context;
             EXPECT_EQ(physicsSeen.mover, call.ecx) << context;
-            EXPECT_EQ(physicsSeen.step, call.argument0) << context;
+            EXPECT_EQ(physicsSeen.step, call.argument) << context;
             EXPECT_EQ(Bits(physicsSeen.velocity.x), Bits(c.expectedVelocity.x)) << context;
             EXPECT_EQ(Bits(physicsSeen.velocity.y), Bits(c.expectedVelocity.y)) << context;
             EXPECT_EQ(Bits(physicsSeen.velocity.z), Bits(c.expectedVelocity.z))
