@@ -1,6 +1,6 @@
 #include "HookCases.h"
 
-#include "glide/GlideGate.h"
+#include "glide/GlidePhysics.h"
 
 std::string_view HookCaseName(HookCase hookCase)
 {

@@ -1,7 +1,6 @@
 #include "CountingAllocator.h"
 #include "StandInGame.h"
 #include "detour/decoder/X86Decoder.h"
-#include "glide/GlideGate.h"
 
 #include <gtest/gtest.h>
 

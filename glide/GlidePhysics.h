@@ -79,6 +79,15 @@ void ApplyGlide(Game& game, const GlideSettings& settings, typename Game::Mover 
     game.WriteVelocity(game.MotionStateOf(mover), Velocity{0.0f, 0.0f, w});
 }
 
+inline constexpr std::int32_t glideOffStateCode = 2;
+
+// The gate's rule, for a model that keeps its own gate. The whole 32-bit code
+// counts: 258 has 2 as its lowest byte and still opens.
+constexpr bool StateCodeOpensGate(std::int32_t stateCode)
+{
+    return stateCode != glideOffStateCode;
+}
+
 template <class Game>
 std::uint32_t GlidePhysicsStep(Game& game, const GlideSettings& settings, bool gateOpen,
                                typename Game::Mover mover, typename Game::StepRecord step)

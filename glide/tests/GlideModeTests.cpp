@@ -1,5 +1,5 @@
-#include "glide/GlideGate.h"
 #include "glide/GlideMode.h"
+#include "glide/GlidePhysics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "GlideModel.h"
 
-#include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 #include "standin/GameMethods.h"
 
