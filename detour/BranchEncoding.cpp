@@ -67,3 +67,10 @@ void WriteRel32(std::uint8_t* out, std::uint32_t value)
 {
     std::memcpy(out, &value, sizeof value); // x86 is little-endian
 }
+
+std::uint32_t ReadRel32(const std::uint8_t* in)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, in, sizeof value);
+    return value;
+}

@@ -87,22 +87,28 @@ bool CurrentProtection(const void* address, int* protection)
     return found;
 }
 
-// Readable mappings must cover the range without a gap; the walk stops at the
-// first gap or unreadable mapping inside it.
-bool RangeIsReadable(const void* address, std::size_t size)
+// Mappings with every protection bit of required must cover the range
+// without a gap; the walk stops at the first gap or lacking mapping inside it.
+bool RangeHasProtection(const void* address, std::size_t size, int required)
 {
     const unsigned long long begin = reinterpret_cast<std::uintptr_t>(address);
     const unsigned long long end = begin + size;
     if (end < begin)
+    {
         return false;
+    }
     unsigned long long covered = begin;
     ForEachMapping(
         [&](const Mapping& mapping)
         {
             if (mapping.end <= covered)
+            {
                 return true;
-            if (mapping.start > covered || (mapping.protection & PROT_READ) == 0)
+            }
+            if (mapping.start > covered || (mapping.protection & required) != required)
+            {
                 return false;
+            }
             covered = mapping.end;
             return covered < end;
         });
@@ -152,14 +158,20 @@ class PosixMemoryBackend final : public MemoryBackend
 
     bool IsReadable(const void* address, std::size_t size) override
     {
-        return RangeIsReadable(address, size);
+        return RangeHasProtection(address, size, PROT_READ);
+    }
+
+    bool IsExecutable(const void* address, std::size_t size) override
+    {
+        return RangeHasProtection(address, size, PROT_EXEC);
     }
 };
+
+constinit PosixMemoryBackend systemBackend;
 
 } // namespace
 
 MemoryBackend& SystemMemoryBackend()
 {
-    static PosixMemoryBackend backend;
-    return backend;
+    return systemBackend;
 }
