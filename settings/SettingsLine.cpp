@@ -1,6 +1,6 @@
-#include "SettingsLine.h"
+#include "settings/SettingsLine.h"
 
-#include "DecimalNumber.h"
+#include "settings/DecimalNumber.h"
 
 #include <cmath>
 
