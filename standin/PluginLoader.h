@@ -7,13 +7,18 @@
 // The stand-in's side of the loader's contract with a plug-in: the module at
 // a fixed path, two exports by name, a description record to fill in.
 
-// The loader's interface as the stand-in hands it to plug-ins. Opaque to
-// them: the plug-in never reads it.
+// The loader's interface as the stand-in hands it to plug-ins: the four
+// leading 32-bit fields of the host's record (its function pointers, which
+// follow, are left out). isEditor is non-zero when the host runs in the
+// game's editor instead of the game.
 struct HostInterface
 {
     std::uint32_t hostVersion;
     std::uint32_t runtimeVersion;
+    std::uint32_t editorVersion = 0;
+    std::uint32_t isEditor = 0;
 };
+static_assert(offsetof(HostInterface, isEditor) == 12);
 
 struct PluginDescription
 {
