@@ -86,7 +86,9 @@ void* InstallDetour(void* target, void* replacement, TrampolinePool& pool) noexc
 
     std::uint8_t* slot = pool.Acquire();
     if (slot == nullptr)
+    {
         return nullptr;
+    }
     const TrampolineCode trampoline = EmitTrampoline(plan, code, AddressOf(slot));
     const auto patch = BuildPatch(code, replacement);
     if (!pool.Write(slot, trampoline.bytes.data(), trampoline.length) ||

@@ -27,11 +27,17 @@ int ProtectionFromPermissions(const char* permissions)
 {
     int protection = PROT_NONE;
     if (permissions[0] == 'r')
+    {
         protection |= PROT_READ;
+    }
     if (permissions[1] == 'w')
+    {
         protection |= PROT_WRITE;
+    }
     if (permissions[2] == 'x')
+    {
         protection |= PROT_EXEC;
+    }
     return protection;
 }
 
@@ -50,7 +56,9 @@ template <class Visit> void ForEachMapping(Visit visit)
 {
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
     if (maps == nullptr)
+    {
         return;
+    }
     bool atLineStart = true;
     bool more = true;
     char line[256];
@@ -81,7 +89,9 @@ bool CurrentProtection(const void* address, int* protection)
         {
             found = mapping.start <= wanted && wanted < mapping.end;
             if (found)
+            {
                 *protection = mapping.protection;
+            }
             return !found;
         });
     return found;
@@ -134,11 +144,17 @@ class PosixMemoryBackend final : public MemoryBackend
     {
         int old = PROT_NONE;
         if (previous != nullptr && !CurrentProtection(address, &old))
+        {
             return false;
+        }
         if (mprotect(address, size, NativeProtection(access)) != 0)
+        {
             return false;
+        }
         if (previous != nullptr)
+        {
             previous->native = static_cast<std::uint32_t>(old);
+        }
         return true;
     }
 

@@ -82,9 +82,13 @@ class WindowsMemoryBackend final : public MemoryBackend
     {
         DWORD old = 0;
         if (!VirtualProtect(address, size, NativeProtection(access), &old))
+        {
             return false;
+        }
         if (previous != nullptr)
+        {
             previous->native = old;
+        }
         return true;
     }
 

@@ -51,9 +51,13 @@ std::uint8_t* TrampolinePool::Acquire() noexcept
 {
     Page* page = PageWithFreeSlot();
     if (page == nullptr)
+    {
         page = AddPage();
+    }
     if (page == nullptr)
+    {
         return nullptr;
+    }
     const auto index = static_cast<std::size_t>(std::countr_one(page->usedSlots));
     page->usedSlots |= Bit(index);
     return page->base + index * slotSize;
@@ -63,11 +67,15 @@ bool TrampolinePool::Write(std::uint8_t* slot, const std::uint8_t* code, std::si
 {
     Page* page = FindPage(slot);
     if (page == nullptr || size > slotSize)
+    {
         return false;
+    }
     if (page->executable)
     {
         if (!backend.Protect(page->base, pageSize, PageAccess::ReadWrite, nullptr))
+        {
             return false;
+        }
         page->executable = false;
     }
     std::memcpy(slot, code, size);
@@ -86,10 +94,14 @@ void TrampolinePool::Release(std::uint8_t* slot) noexcept
 {
     Page* page = FindPage(slot);
     if (page == nullptr)
+    {
         return;
+    }
     page->usedSlots &= ~Bit(static_cast<std::size_t>(slot - page->base) / slotSize);
     if (page->usedSlots != 0)
+    {
         return;
+    }
     backend.FreePage(page->base);
     std::copy(page + 1, pages.data() + pageCount, page);
     --pageCount;
@@ -141,7 +153,9 @@ TrampolinePool::Page* TrampolinePool::AddPage() noexcept
 bool TrampolinePool::MakeExecutable(Page& page) noexcept
 {
     if (!backend.Protect(page.base, pageSize, PageAccess::ReadExecute, nullptr))
+    {
         return false;
+    }
     page.executable = true;
     return true;
 }

@@ -178,8 +178,10 @@ struct FailureRun
     explicit FailureRun(bool withEarlierTrampoline)
     {
         if (withEarlierTrampoline)
+        {
             earlierTrampoline =
                 InstallDetour(earlier.Code(), reinterpret_cast<void*>(&CdeclReplacement), pool);
+        }
         firstCall = backend.calls;
     }
 
@@ -241,7 +243,9 @@ TEST(DetourFailure, EachFailingMemoryCallLeavesTargetAndPoolAsTheyWere)
         std::set<std::string> everyKind = {"IsReadable", "IsExecutable", "Protect", "Restore",
                                            "FlushInstructionCache"};
         if (!withEarlierTrampoline)
+        {
             everyKind.insert("AllocatePage");
+        }
         EXPECT_EQ(failedKinds, everyKind);
     }
 }

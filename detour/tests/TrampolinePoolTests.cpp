@@ -66,7 +66,9 @@ TEST_F(TrampolinePoolTest, AFullPageIsFollowedByAnotherAndAnEmptyOneIsGivenBack)
 {
     std::set<std::uint8_t*> slots;
     for (std::size_t i = 0; i < SlotsPerPage(); ++i)
+    {
         slots.insert(pool.Acquire());
+    }
     EXPECT_EQ(slots.size(), SlotsPerPage());
     EXPECT_EQ(slots.count(nullptr), 0u);
     EXPECT_EQ(*slots.rbegin() - *slots.begin(),
