@@ -31,14 +31,21 @@ class StreamSource
             std::streambuf& buffer = *in.rdbuf();
             while (size < capacity)
             {
+                // in_avail may count bytes a file still holds beyond the
+                // buffer; should they not come, the byte-wise read below
+                // finds the end.
                 const std::streamsize buffered = buffer.in_avail();
                 if (buffered > 0)
                 {
                     const auto wanted =
                         std::min(static_cast<std::size_t>(buffered), capacity - size);
-                    size += static_cast<std::size_t>(
-                        buffer.sgetn(into + size, static_cast<std::streamsize>(wanted)));
-                    continue;
+                    const std::streamsize got =
+                        buffer.sgetn(into + size, static_cast<std::streamsize>(wanted));
+                    if (got > 0)
+                    {
+                        size += static_cast<std::size_t>(got);
+                        continue;
+                    }
                 }
                 const std::streambuf::int_type next = buffer.sbumpc();
                 if (std::streambuf::traits_type::eq_int_type(next,
