@@ -75,10 +75,10 @@ void* InstallDetour(void* target, void* replacement, TrampolinePool& pool) noexc
     {
         return nullptr;
     }
-    // Only the page the target starts on is asked about: code that runs on
-    // into a page it cannot execute is the caller's own fault, and the patch
-    // restores each page's protection as it was.
     const RelocationPlan plan = PlanRelocation(code);
+    // Only the page the target starts on must allow executing: code that runs
+    // on into a page it cannot execute is broken before any patch, and the
+    // patch puts each page's protection back as it was.
     if (plan.status != RelocationStatus::Relocated || !pool.Backend().IsExecutable(code, 1))
     {
         return nullptr;
