@@ -32,12 +32,12 @@ TEST_F(EditorHost, QueryDescribesThePlugInAndDeclines)
     const PluginSession& session = Session();
     EXPECT_FALSE(session.queryResult);
     EXPECT_FALSE(session.loadResult) << "the loader must not have started it";
-    EXPECT_EQ(session.description.infoVersion, 3u);
+    EXPECT_EQ(session.description.descriptionVersion, 3u);
     EXPECT_EQ(session.description.version, 3u);
     ASSERT_NE(session.description.name, nullptr);
     EXPECT_STREQ(session.description.name, "Vantrel");
 
-    PluginDescription description{};
+    PluginInfo description{};
     EXPECT_EQ(QueryPlugin(session.plugin, pluginPath, editorHost, description),
               std::string("SKSEPlugin_Query of ") + pluginPath + " returned false");
 }

@@ -20,7 +20,7 @@ struct PluginSession
     int spiedImports = 0;
     bool queryResult = false;
     bool loadResult = false; // false also when the loader never called SKSEPlugin_Load
-    PluginDescription description{};
+    PluginInfo description{};
     // The first physics call after the load, before any state code passed.
     std::optional<PhysicsOutcome> firstGlide;
 
