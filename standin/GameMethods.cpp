@@ -19,17 +19,17 @@ std::vector<std::uint8_t> stateMethodCode;
 
 // Assembles machine code for a known address, so relative calls can be
 // resolved as they are written.
-class CodeWriter
+class MachineCodeAssembler
 {
   public:
-    explicit CodeWriter(std::uint32_t address) : address(address) {}
+    explicit MachineCodeAssembler(std::uint32_t address) : address(address) {}
 
-    CodeWriter& Bytes(std::initializer_list<std::uint8_t> bytes)
+    MachineCodeAssembler& Bytes(std::initializer_list<std::uint8_t> bytes)
     {
         code.insert(code.end(), bytes);
         return *this;
     }
-    CodeWriter& Word(std::uint32_t value)
+    MachineCodeAssembler& Word(std::uint32_t value)
     {
         for (int shift = 0; shift < 32; shift += 8)
         {
@@ -37,7 +37,7 @@ class CodeWriter
         }
         return *this;
     }
-    CodeWriter& CallRelative(std::uint32_t target)
+    MachineCodeAssembler& CallRelative(std::uint32_t target)
     {
         Bytes({0xE8});
         return Word(target - (Here() + 4));
@@ -79,7 +79,7 @@ std::uint32_t StateMethodBody(const StateMethodEntry* entry)
 // 16-byte aligned local area, as a compiler makes for code with SSE locals.
 std::vector<std::uint8_t> PhysicsMethodAssembly(std::uint32_t address)
 {
-    CodeWriter code(address);
+    MachineCodeAssembler code(address);
     code.Bytes({0x55})             // push ebp
         .Bytes({0x8B, 0xEC})       // mov ebp, esp
         .Bytes({0x83, 0xE4, 0xF0}) // and esp, -16
@@ -97,7 +97,7 @@ std::vector<std::uint8_t> PhysicsMethodAssembly(std::uint32_t address)
 // stack as found on entry to the C++ body.
 std::vector<std::uint8_t> StateMethodAssembly(std::uint32_t address)
 {
-    CodeWriter code(address);
+    MachineCodeAssembler code(address);
     code.Bytes({0x83, 0xEC, 0x08})       // sub esp, 8
         .Bytes({0x56})                   // push esi
         .Bytes({0x8B, 0x74, 0x24, 0x10}) // mov esi, [esp+10h]      the state record
@@ -130,7 +130,7 @@ std::vector<std::uint8_t> UnrelocatableMethodAssembly()
             0x33, 0xC0, 0x5D, 0xC3};      // xor eax, eax / pop ebp / ret
 }
 
-std::string WriteCode(const char* what, std::uint32_t address,
+std::string PlaceMethodCode(const char* what, std::uint32_t address,
                       const std::vector<std::uint8_t>& code)
 {
     const auto length = static_cast<std::uint32_t>(code.size());
@@ -172,8 +172,8 @@ std::string InstallGameCode(GameBuild build)
                           : StateMethodAssembly(HookTargets::stateMethodAddress);
 
     for (std::string problem :
-         {WriteCode("physics method", HookTargets::physicsMethodAddress, physicsMethodCode),
-          WriteCode("state method", HookTargets::stateMethodAddress, stateMethodCode)})
+         {PlaceMethodCode("physics method", HookTargets::physicsMethodAddress, physicsMethodCode),
+          PlaceMethodCode("state method", HookTargets::stateMethodAddress, stateMethodCode)})
     {
         if (!problem.empty())
         {

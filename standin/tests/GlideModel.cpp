@@ -7,7 +7,9 @@
 
 namespace
 {
-struct PlainGame
+// The glide step over the stand-in game's own objects, with the settings and
+// the gate of a model run (named apart from the glide's own PlainGame).
+struct StandInModelGame
 {
     GlideSettings settings;
     bool gateOpen = true;
@@ -36,7 +38,7 @@ struct PlainGame
 
 ScenarioGame ModelGame(const GlideSettings& settings)
 {
-    auto game = std::make_shared<PlainGame>();
+    auto game = std::make_shared<StandInModelGame>();
     game->settings = settings;
     return ScenarioGame{
         .physics = [game](GameMover* mover, GameStepRecord* step)
