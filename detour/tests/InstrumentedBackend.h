@@ -97,6 +97,15 @@ class InstrumentedBackend final : public MemoryBackend
         return system.IsReadable(address, size);
     }
 
+    bool IsExecutable(const void* address, std::size_t size) override
+    {
+        if (Fails("IsExecutable"))
+        {
+            return false;
+        }
+        return system.IsExecutable(address, size);
+    }
+
   private:
     static std::uintptr_t Address(const void* pointer)
     {

@@ -69,6 +69,11 @@ void MakeTestPagesReadOnly(void* pages, std::size_t count)
     ProtectTestPages(pages, count, PROT_READ);
 }
 
+void MakeTestPagesReadWrite(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PROT_READ | PROT_WRITE);
+}
+
 void FreeTestPages(void* pages, std::size_t count)
 {
     munmap(pages, count * TestPageSize());

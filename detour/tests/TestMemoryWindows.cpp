@@ -72,6 +72,11 @@ void MakeTestPagesReadOnly(void* pages, std::size_t count)
     ProtectTestPages(pages, count, PAGE_READONLY);
 }
 
+void MakeTestPagesReadWrite(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PAGE_READWRITE);
+}
+
 void FreeTestPages(void* pages, std::size_t)
 {
     VirtualFree(pages, 0, MEM_RELEASE);

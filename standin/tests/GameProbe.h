@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detour/CodeBytes.h"
+#include "glide/tests/MethodCallSetup.h"
 #include "standin/GameMethods.h"
 #include "standin/GameObjects.h"
 #include "standin/Scenario.h"
