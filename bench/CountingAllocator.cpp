@@ -1,4 +1,4 @@
-#include "CountingAllocator.h"
+#include "bench/CountingAllocator.h"
 
 #include <atomic>
 #include <cstddef>

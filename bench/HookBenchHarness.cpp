@@ -1,5 +1,5 @@
-#include "HookCases.h"
-#include "OverheadTable.h"
+#include "bench/HookCases.h"
+#include "bench/OverheadTable.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StandInGame.h"
+#include "bench/StandInGame.h"
 
 #include <array>
 #include <cstdint>

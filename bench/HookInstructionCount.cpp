@@ -1,4 +1,4 @@
-#include "HookCases.h"
+#include "bench/HookCases.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "CountingAllocator.h"
-#include "StandInGame.h"
+#include "bench/CountingAllocator.h"
+#include "bench/StandInGame.h"
 #include "detour/decoder/X86Decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "StandInGame.h"
+#include "bench/StandInGame.h"
 #include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 #include "glide/PlainGame.h"

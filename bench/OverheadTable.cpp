@@ -1,4 +1,4 @@
-#include "OverheadTable.h"
+#include "bench/OverheadTable.h"
 
 #include <algorithm>
 

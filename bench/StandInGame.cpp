@@ -1,4 +1,4 @@
-#include "StandInGame.h"
+#include "bench/StandInGame.h"
 
 #include "detour/Detour.h"
 #include "glide/GameMemory.h"

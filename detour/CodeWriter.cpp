@@ -26,7 +26,9 @@ PageSpan PagesOf(std::uint8_t* address, std::size_t size, std::size_t pageSize)
     PageSpan span;
     span.pageSize = pageSize;
     for (std::uintptr_t page = first; page <= last; page += pageSize)
+    {
         span.pages[span.count++] = reinterpret_cast<std::uint8_t*>(page);
+    }
     return span;
 }
 
@@ -35,7 +37,9 @@ bool RestorePages(MemoryBackend& backend, const PageSpan& span, std::size_t coun
 {
     bool restored = true;
     for (std::size_t i = 0; i < count; ++i)
+    {
         restored = backend.Restore(span.pages[i], span.pageSize, saved[i]) && restored;
+    }
     return restored;
 }
 
@@ -62,7 +66,9 @@ void Undo(MemoryBackend& backend, const PageSpan& span,
 {
     std::array<SavedProtection, maxPages> ignored{};
     if (!UnprotectPages(backend, span, ignored))
+    {
         return;
+    }
     std::memcpy(address, original, size);
     backend.FlushInstructionCache(address, size);
     RestorePages(backend, span, span.count, saved);
@@ -75,19 +81,25 @@ bool WriteCode(MemoryBackend& backend, std::uint8_t* address, const std::uint8_t
 {
     const std::size_t pageSize = backend.PageSize();
     if (size == 0 || size > maxPatchedLength || pageSize < size)
+    {
         return false;
+    }
     std::array<std::uint8_t, maxPatchedLength> original{};
     std::memcpy(original.data(), address, size);
 
     const PageSpan span = PagesOf(address, size, pageSize);
     std::array<SavedProtection, maxPages> saved{};
     if (!UnprotectPages(backend, span, saved))
+    {
         return false;
+    }
     std::memcpy(address, bytes, size);
     const bool flushed = backend.FlushInstructionCache(address, size);
     const bool restored = RestorePages(backend, span, span.count, saved);
     if (flushed && restored)
+    {
         return true;
+    }
     Undo(backend, span, saved, address, original.data(), size);
     return false;
 }

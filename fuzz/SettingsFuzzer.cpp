@@ -1,4 +1,4 @@
-#include "SettingsReference.h"
+#include "fuzz/SettingsReference.h"
 #include "settings/DecimalNumber.h"
 #include "settings/SettingsLine.h"
 #include "settings/SettingsReader.h"

@@ -1,4 +1,4 @@
-#include "SettingsReference.h"
+#include "fuzz/SettingsReference.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GameMemory.h"
-#include "GlideHooks.h"
-#include "GlidePhysics.h"
+#include "glide/GameMemory.h"
+#include "glide/GlideHooks.h"
+#include "glide/GlidePhysics.h"
 
 #include <cstdint>
 

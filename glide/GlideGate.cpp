@@ -1,3 +1,3 @@
-#include "GlideGate.h"
+#include "glide/GlideGate.h"
 
 std::atomic<bool> glideEnabled{true};

@@ -1,9 +1,9 @@
-#include "GlideHooks.h"
+#include "glide/GlideHooks.h"
 
-#include "GameMemory.h"
-#include "GameMemoryOperations.h"
-#include "GlideGate.h"
-#include "GlidePhysics.h"
+#include "glide/GameMemory.h"
+#include "glide/GameMemoryOperations.h"
+#include "glide/GlideGate.h"
+#include "glide/GlidePhysics.h"
 
 void* physicsTrampoline = nullptr;
 void* stateTrampoline = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HookConventions.h"
+#include "glide/HookConventions.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GlideMode.h"
+#include "glide/GlideMode.h"
 #include "settings/GlideSettings.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GlidePhysics.h"
+#include "glide/GlidePhysics.h"
 
 #include <cstdint>
 

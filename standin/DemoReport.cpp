@@ -1,4 +1,4 @@
-#include "DemoReport.h"
+#include "standin/DemoReport.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scenario.h"
+#include "standin/Scenario.h"
 
 #include <iosfwd>
 #include <span>
@@ -18,7 +18,7 @@ void WriteTraceCsv(std::ostream& out, std::span<const StepTrace> trace);
 // could not be read and why.
 std::string ReadTraceCsv(std::istream& in, std::vector<StepTrace>& trace);
 
-#include "SvgPlot.h"
+#include "standin/SvgPlot.h"
 
 // Altitude against horizontal distance, one line per phase, each starting
 // where the one before ended.

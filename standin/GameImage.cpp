@@ -1,4 +1,4 @@
-#include "GameImage.h"
+#include "standin/GameImage.h"
 
 #include "glide/GameMemory.h"
 #include "plugin/HookTargets.h"

@@ -1,8 +1,8 @@
-#include "GameMethods.h"
+#include "standin/GameMethods.h"
 
-#include "GameImage.h"
 #include "detour/CodeBytes.h"
 #include "plugin/HookTargets.h"
+#include "standin/GameImage.h"
 
 #include <windows.h>
 
@@ -127,7 +127,7 @@ std::vector<std::uint8_t> UnrelocatableMethodAssembly()
 }
 
 std::string PlaceMethodCode(const char* what, std::uint32_t address,
-                      const std::vector<std::uint8_t>& code)
+                            const std::vector<std::uint8_t>& code)
 {
     const auto length = static_cast<std::uint32_t>(code.size());
     if (!GameImage::Covers(address, length))

@@ -1,4 +1,4 @@
-#include "PluginLoader.h"
+#include "standin/PluginLoader.h"
 
 #include <windows.h>
 

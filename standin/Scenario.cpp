@@ -1,8 +1,8 @@
-#include "Scenario.h"
+#include "standin/Scenario.h"
 
-#include "GameImage.h"
-#include "GameMethods.h"
 #include "glide/GameMemory.h"
+#include "standin/GameImage.h"
+#include "standin/GameMethods.h"
 
 #include <cmath>
 #include <cstring>

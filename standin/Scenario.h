@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameObjects.h"
+#include "standin/GameObjects.h"
 
 #include <array>
 #include <cstdint>

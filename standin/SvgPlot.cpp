@@ -1,4 +1,4 @@
-#include "SvgPlot.h"
+#include "standin/SvgPlot.h"
 
 #include <algorithm>
 #include <cmath>

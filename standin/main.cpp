@@ -2,12 +2,12 @@
 // the loader does, then drops a body through the demo scenario, calling the
 // game's methods at their real addresses, and reports how it fell.
 
-#include "DemoReport.h"
-#include "GameImage.h"
-#include "GameMethods.h"
-#include "PluginLoader.h"
-#include "Scenario.h"
 #include "plugin/HookTargets.h"
+#include "standin/DemoReport.h"
+#include "standin/GameImage.h"
+#include "standin/GameMethods.h"
+#include "standin/PluginLoader.h"
+#include "standin/Scenario.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "MethodCallSetup.h"
+#include "glide/tests/MethodCallSetup.h"
 
 #include "glide/HookConventions.h"
 

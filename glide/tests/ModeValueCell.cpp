@@ -1,4 +1,4 @@
-#include "ModeValueCell.h"
+#include "glide/tests/ModeValueCell.h"
 
 #include "glide/GameMemory.h"
 

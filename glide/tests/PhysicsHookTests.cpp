@@ -1,6 +1,6 @@
-#include "MethodCallSetup.h"
-#include "ModeValueCell.h"
 #include "detour/CodeBytes.h"
+#include "glide/tests/MethodCallSetup.h"
+#include "glide/tests/ModeValueCell.h"
 
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"

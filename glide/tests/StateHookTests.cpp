@@ -1,5 +1,5 @@
-#include "MethodCallSetup.h"
 #include "detour/CodeBytes.h"
+#include "glide/tests/MethodCallSetup.h"
 
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"

@@ -1,4 +1,4 @@
-#include "SettingsFileFixture.h"
+#include "settings/tests/SettingsFileFixture.h"
 
 #include "settings/DecimalNumber.h"
 

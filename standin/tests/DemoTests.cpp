@@ -2,11 +2,11 @@
 // real DLL, once with the shipped settings file and once with a changed one.
 // Each run is its own process, because the plug-in reads its settings once
 // per process; each must match the glide model with the file's speeds.
-#include "GameFolder.h"
-#include "GameProbe.h"
-#include "GlideModel.h"
 #include "standin/DemoReport.h"
 #include "standin/Scenario.h"
+#include "standin/tests/GameFolder.h"
+#include "standin/tests/GameProbe.h"
+#include "standin/tests/GlideModel.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
 // The real plug-in handed the interface of the game's editor, where the game's
 // fixed addresses hold the editor's own code: it describes itself, declines,
 // and the loader never starts it, so neither method is touched.
-#include "GameProbe.h"
-#include "ImportSpy.h"
-#include "PluginSession.h"
 #include "plugin/HookTargets.h"
 #include "standin/GameImage.h"
+#include "standin/tests/GameProbe.h"
+#include "standin/tests/ImportSpy.h"
+#include "standin/tests/PluginSession.h"
 
 #include <gtest/gtest.h>
 

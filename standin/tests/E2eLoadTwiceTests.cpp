@@ -1,12 +1,12 @@
 // The real plug-in started twice: the second SKSEPlugin_Load answers true and
 // changes nothing. Patching again would chain each method's new trampoline to
 // the plug-in's own jump, so that every call looped through its hook forever.
-#include "GameFolder.h"
-#include "GameProbe.h"
-#include "ImportSpy.h"
-#include "PluginSession.h"
 #include "plugin/HookTargets.h"
 #include "standin/GameImage.h"
+#include "standin/tests/GameFolder.h"
+#include "standin/tests/GameProbe.h"
+#include "standin/tests/ImportSpy.h"
+#include "standin/tests/PluginSession.h"
 
 #include <gtest/gtest.h>
 

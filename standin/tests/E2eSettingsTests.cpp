@@ -1,8 +1,8 @@
 // The real plug-in reading a settings file from the game folder: the four
 // speeds it finds there shape what the game's own method sees.
-#include "GameProbe.h"
-#include "GlideModel.h"
-#include "PluginSession.h"
+#include "standin/tests/GameProbe.h"
+#include "standin/tests/GlideModel.h"
+#include "standin/tests/PluginSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The real plug-in in the stand-in game, with no settings file: what the
 // loader gets back, how the game's methods are patched, and what the game's
 // own methods see afterwards.
-#include "GameProbe.h"
-#include "GlideModel.h"
-#include "ImportSpy.h"
-#include "PluginSession.h"
 #include "plugin/HookTargets.h"
 #include "standin/GameImage.h"
 #include "standin/Scenario.h"
+#include "standin/tests/GameProbe.h"
+#include "standin/tests/GlideModel.h"
+#include "standin/tests/ImportSpy.h"
+#include "standin/tests/PluginSession.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // has no TLS directory (whose callbacks would run on every thread), and
 // threads started after the load never enter its entry point. Its entry
 // point is watched by detouring it with the project's own detour facility.
-#include "PluginSession.h"
 #include "detour/Detour.h"
+#include "standin/tests/PluginSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The real plug-in in a game build where one of the two methods opens with
 // code no detour can move: that detour fails, the method stays exactly as it
 // was, the load still succeeds and the other method is detoured.
-#include "GameProbe.h"
-#include "PluginSession.h"
 #include "plugin/HookTargets.h"
 #include "standin/GameImage.h"
+#include "standin/tests/GameProbe.h"
+#include "standin/tests/PluginSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GameFolder.h"
+#include "standin/tests/GameFolder.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 // The stand-in game on its own, without any plug-in: its methods must be the
 // solid ground the end-to-end tests stand on.
-#include "GameProbe.h"
 #include "plugin/HookTargets.h"
 #include "standin/GameImage.h"
 #include "standin/GameMethods.h"
 #include "standin/Scenario.h"
+#include "standin/tests/GameProbe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

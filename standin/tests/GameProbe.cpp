@@ -1,4 +1,4 @@
-#include "GameProbe.h"
+#include "standin/tests/GameProbe.h"
 
 #include "glide/GameMemory.h"
 #include "standin/GameImage.h"

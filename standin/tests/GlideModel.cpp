@@ -1,4 +1,4 @@
-#include "GlideModel.h"
+#include "standin/tests/GlideModel.h"
 
 #include "glide/GlidePhysics.h"
 #include "standin/GameMethods.h"

@@ -1,4 +1,4 @@
-#include "ImportSpy.h"
+#include "standin/tests/ImportSpy.h"
 
 #include "plugin/HookTargets.h"
 #include "standin/GameImage.h"

@@ -1,7 +1,7 @@
 // The loader's side with small fixture plug-ins: each error is named, with
 // the plug-in's path.
-#include "GameFolder.h"
 #include "standin/PluginLoader.h"
+#include "standin/tests/GameFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "PluginSession.h"
+#include "standin/tests/PluginSession.h"
 
-#include "GameFolder.h"
-#include "ImportSpy.h"
 #include "standin/GameImage.h"
+#include "standin/tests/GameFolder.h"
+#include "standin/tests/ImportSpy.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GameProbe.h"
 #include "standin/GameMethods.h"
 #include "standin/PluginLoader.h"
+#include "standin/tests/GameProbe.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "standin/DemoReport.h"
 #include "standin/SvgPlot.h"
 
-#include "GameProbe.h"
+#include "standin/tests/GameProbe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
