@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev
+  cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev clang-format-16
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libbenchmark-dev libbenchmark-dev:i386 valgrind libc6-dbg:i386 libfast-float-dev
   wine wine32:i386
