@@ -2,6 +2,7 @@
 
 #include "settings/GlideSettings.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 
@@ -18,8 +19,9 @@ bool IsHelp(std::string_view arg)
     return arg == "--help" || arg == "-h";
 }
 
-// "3,-2,-9" into count numbers.
-bool ParseNumbers(std::string_view text, std::size_t count, float* numbers)
+// "3,-2,-9" into numbers.size() numbers.
+template <std::size_t count>
+bool ParseNumbers(std::string_view text, std::array<float, count>& numbers)
 {
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -41,6 +43,104 @@ bool ParseNumbers(std::string_view text, std::size_t count, float* numbers)
     return true;
 }
 
+bool ParseVelocity(std::string_view text, Arguments& arguments)
+{
+    std::array<float, 3> numbers{};
+    if (!ParseNumbers(text, numbers))
+    {
+        return false;
+    }
+    arguments.velocity = {numbers[0], numbers[1], numbers[2]};
+    return true;
+}
+
+bool ParseMovement(std::string_view text, Arguments& arguments)
+{
+    std::array<float, 2> numbers{};
+    if (!ParseNumbers(text, numbers))
+    {
+        return false;
+    }
+    arguments.movement = {numbers[0], numbers[1]};
+    return true;
+}
+
+// The options of preview, each with a value.
+struct PreviewOption
+{
+    std::string_view name;
+    bool (*parse)(std::string_view value, Arguments& arguments);
+    std::string_view expects; // what the value must be, for the error message
+};
+
+constexpr std::array<PreviewOption, 2> previewOptions = {{
+    {"--velocity", ParseVelocity, "three numbers X,Y,Z (such as 3,-2,-9)"},
+    {"--movement", ParseMovement, "two numbers X,Y (such as 1,0.5)"},
+}};
+
+// "help", "help check", "--help": what help was asked for.
+ParsedArguments ParseHelp(const std::vector<std::string_view>& args, Arguments arguments)
+{
+    arguments.command = Command::Help;
+    if (args.size() > 1 && args[0] == "help")
+    {
+        if (args[1] == "check")
+        {
+            arguments.helpFor = Command::Check;
+        }
+        else if (args[1] == "preview")
+        {
+            arguments.helpFor = Command::Preview;
+        }
+        else
+        {
+            return Error("no help on '" + std::string(args[1]) +
+                         "': the commands are 'check' and 'preview'");
+        }
+    }
+    return {arguments, {}};
+}
+
+// args[i] is a preview option, written "--name=value" or "--name value";
+// moves i past its value.
+std::optional<std::string> ParsePreviewOption(const PreviewOption& option,
+                                              const std::vector<std::string_view>& args,
+                                              std::size_t& i, Arguments& arguments)
+{
+    const std::string_view arg = args[i];
+    std::string_view value;
+    if (arg.size() > option.name.size())
+    {
+        value = arg.substr(option.name.size() + 1);
+    }
+    else if (i + 1 < args.size())
+    {
+        value = args[++i];
+    }
+    else
+    {
+        return std::string(option.name) + " needs a value";
+    }
+    if (!option.parse(value, arguments))
+    {
+        return std::string(option.name) + " needs " + std::string(option.expects) + ", not '" +
+               std::string(value) + "'";
+    }
+    return std::nullopt;
+}
+
+const PreviewOption* FindPreviewOption(std::string_view arg)
+{
+    for (const PreviewOption& option : previewOptions)
+    {
+        if (arg == option.name || (arg.starts_with(option.name) && arg[option.name.size()] == '='))
+        {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
@@ -54,23 +154,7 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
     const std::string_view command = args[0];
     if (IsHelp(command) || command == "help")
     {
-        if (args.size() > 1 && command == "help")
-        {
-            if (args[1] == "check")
-            {
-                arguments.helpFor = Command::Check;
-            }
-            else if (args[1] == "preview")
-            {
-                arguments.helpFor = Command::Preview;
-            }
-            else
-            {
-                return Error("no help on '" + std::string(args[1]) +
-                             "': the commands are 'check' and 'preview'");
-            }
-        }
-        return {arguments, {}};
+        return ParseHelp(args, arguments);
     }
     if (command == "--version")
     {
@@ -106,43 +190,16 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
             arguments.command = Command::Help;
             return {arguments, {}};
         }
-        if (!optionsEnded && arguments.command == Command::Preview &&
-            (arg.starts_with("--velocity") || arg.starts_with("--movement")))
+        const PreviewOption* option = nullptr;
+        if (!optionsEnded && arguments.command == Command::Preview)
         {
-            const bool isVelocity = arg.starts_with("--velocity");
-            const std::string_view option = isVelocity ? "--velocity" : "--movement";
-            std::string_view value;
-            if (arg.size() > option.size())
+            option = FindPreviewOption(arg);
+        }
+        if (option != nullptr)
+        {
+            if (std::optional<std::string> error = ParsePreviewOption(*option, args, i, arguments))
             {
-                if (arg[option.size()] != '=')
-                {
-                    return Error("unknown option '" + std::string(arg) + "' for preview");
-                }
-                value = arg.substr(option.size() + 1);
-            }
-            else if (i + 1 < args.size())
-            {
-                value = args[++i];
-            }
-            else
-            {
-                return Error(std::string(option) + " needs a value");
-            }
-            float numbers[3] = {};
-            if (isVelocity && ParseNumbers(value, 3, numbers))
-            {
-                arguments.velocity = {numbers[0], numbers[1], numbers[2]};
-            }
-            else if (!isVelocity && ParseNumbers(value, 2, numbers))
-            {
-                arguments.movement = {numbers[0], numbers[1]};
-            }
-            else
-            {
-                return Error(std::string(option) + " needs " +
-                             (isVelocity ? "three numbers X,Y,Z (such as 3,-2,-9)"
-                                         : "two numbers X,Y (such as 1,0.5)") +
-                             ", not '" + std::string(value) + "'");
+                return Error(std::move(*error));
             }
             continue;
         }

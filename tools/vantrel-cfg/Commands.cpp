@@ -1,8 +1,8 @@
 #include "tools/vantrel-cfg/Commands.h"
 
 #include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/Explain.h"
 #include "tools/vantrel-cfg/Preview.h"
+#include "tools/vantrel-cfg/ReportPrinter.h"
 #include "tools/vantrel-cfg/Usage.h"
 
 #include <optional>

@@ -4,8 +4,6 @@
 #include "tools/vantrel-cfg/VisibleText.h"
 
 #include <algorithm>
-#include <iomanip>
-#include <set>
 #include <string_view>
 
 namespace
@@ -25,11 +23,6 @@ std::string KeyList()
         list += settingKeyNames[i];
     }
     return list;
-}
-
-std::string Quoted(std::string_view text)
-{
-    return "\"" + VisibleText(text) + "\"";
 }
 
 std::string_view FirstWord(std::string_view text)
@@ -219,100 +212,4 @@ Explanation Explain(const Finding& finding)
                 "delete the line and type it again"};
     }
     return {};
-}
-
-void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
-                      const TerminalStyle& style)
-{
-    out << "Checking " << path << " (" << report.lines.size()
-        << (report.lines.size() == 1 ? " line" : " lines") << ")\n";
-
-    std::set<std::size_t> ignoredLines;
-    std::set<std::size_t> changedLines;
-    std::size_t shownLine = static_cast<std::size_t>(-1);
-    for (const Finding& finding : report.findings)
-    {
-        if (finding.lineNumber != shownLine)
-        {
-            shownLine = finding.lineNumber;
-            out << "\n";
-            if (shownLine == 0)
-            {
-                out << style.Paint("whole file:", Colour::Bold) << "\n";
-            }
-            else
-            {
-                out << style.Paint("line " + std::to_string(shownLine) + ":", Colour::Bold) << " "
-                    << Quoted(report.lines[shownLine - 1]) << "\n";
-            }
-        }
-        if (finding.severity == Severity::Ignored)
-        {
-            ignoredLines.insert(finding.lineNumber);
-        }
-        else if (finding.severity == Severity::Changed)
-        {
-            changedLines.insert(finding.lineNumber);
-        }
-
-        const Explanation explanation = Explain(finding);
-        const Colour colour = finding.severity == Severity::Ignored   ? Colour::Red
-                              : finding.severity == Severity::Changed ? Colour::Yellow
-                                                                      : Colour::Cyan;
-        out << "  " << style.Paint(explanation.label + ":", colour) << " " << explanation.reason
-            << "\n";
-        for (const std::string& line : explanation.lines)
-        {
-            out << "      " << Quoted(line) << "\n";
-        }
-        if (!explanation.fix.empty())
-        {
-            out << "  fix: " << explanation.fix << "\n";
-        }
-        if (!finding.suggestion.empty() && finding.severity != Severity::Note)
-        {
-            out << "  " << style.Paint("write:", Colour::Green) << " " << Quoted(finding.suggestion)
-                << "\n";
-        }
-    }
-
-    out << "\nSettings the plug-in will use:\n";
-    for (std::size_t key = 0; key < report.effective.size(); ++key)
-    {
-        const EffectiveSetting& setting = report.effective[key];
-        out << "  " << std::left << std::setw(16) << settingKeyNames[key] << std::setw(12)
-            << NumberText(setting.value)
-            << (setting.line == 0 ? std::string("default") : "line " + std::to_string(setting.line))
-            << "\n";
-    }
-
-    for (const std::size_t line : ignoredLines)
-    {
-        changedLines.erase(line);
-    }
-    out << "\n";
-    if (ignoredLines.contains(0))
-    {
-        out << style.Paint("Nothing in this file is applied as written.", Colour::Red) << "\n";
-    }
-    else if (ignoredLines.empty() && changedLines.empty())
-    {
-        out << style.Paint("OK: every setting in the file is applied as written.", Colour::Green)
-            << "\n";
-    }
-    else
-    {
-        auto count = [](std::size_t n, const char* what)
-        { return std::to_string(n) + (n == 1 ? " line " : " lines ") + what; };
-        std::string summary;
-        if (!ignoredLines.empty())
-        {
-            summary = count(ignoredLines.size(), "ignored");
-        }
-        if (!changedLines.empty())
-        {
-            summary += (summary.empty() ? "" : ", ") + count(changedLines.size(), "changed");
-        }
-        out << style.Paint(summary + ": see above.", Colour::Red) << "\n";
-    }
 }

@@ -43,3 +43,8 @@ std::string VisibleText(std::string_view bytes)
     }
     return shown;
 }
+
+std::string Quoted(std::string_view bytes)
+{
+    return "\"" + VisibleText(bytes) + "\"";
+}

@@ -8,3 +8,6 @@
 // every other byte (NUL, other controls, anything non-ASCII such as a
 // byte-order mark) as \xHH. The output is plain ASCII whatever the input.
 std::string VisibleText(std::string_view bytes);
+
+// VisibleText in double quotes.
+std::string Quoted(std::string_view bytes);

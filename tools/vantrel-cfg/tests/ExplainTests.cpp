@@ -1,4 +1,5 @@
 #include "tools/vantrel-cfg/Explain.h"
+#include "tools/vantrel-cfg/ReportPrinter.h"
 #include "tools/vantrel-cfg/tests/SettingsFile.h"
 
 #include <gtest/gtest.h>
