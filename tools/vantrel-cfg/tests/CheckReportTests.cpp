@@ -1,6 +1,6 @@
 #include "settings/SettingsReader.h"
+#include "settings/tests/SettingsFileFixture.h"
 #include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/tests/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -366,7 +366,7 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-class CheckReportTable : public testing::TestWithParam<Case>
+class CheckReportTable : public SettingsFileTest, public testing::WithParamInterface<Case>
 {
 };
 
@@ -378,9 +378,9 @@ std::uint32_t Bits(float value)
 TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
 {
     const Case& c = GetParam();
-    const SettingsFile file(c.bytes);
+    const std::string path = WriteFile(c.bytes).string();
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(file.Path(), error);
+    const std::optional<CheckReport> report = CheckSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
 
     ASSERT_EQ(report->findings.size(), c.findings.size());
@@ -428,7 +428,7 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
 
     // The plug-in's own reader ends up with exactly the values reported.
     GlideSettings read;
-    ASSERT_TRUE(ReadGlideSettingsFile(file.Path().c_str(), read));
+    ASSERT_TRUE(ReadGlideSettingsFile(path.c_str(), read));
     const GlideSettings reported = report->EffectiveSettings();
     EXPECT_EQ(Bits(read.Forward_Speed), Bits(reported.Forward_Speed));
     EXPECT_EQ(Bits(read.Falling_Speed), Bits(reported.Falling_Speed));
@@ -439,26 +439,26 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
 INSTANTIATE_TEST_SUITE_P(Files, CheckReportTable, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-TEST(CheckReport, EveryLineIsKeptAsRead)
+using CheckReportFile = SettingsFileTest;
+
+TEST_F(CheckReportFile, EveryLineIsKeptAsRead)
 {
-    const SettingsFile file("Forward_Speed 2\r\nfoo\r\n\nlast");
+    const std::string path = WriteFile("Forward_Speed 2\r\nfoo\r\n\nlast").string();
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(file.Path(), error);
+    const std::optional<CheckReport> report = CheckSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
     EXPECT_EQ(report->lines, (std::vector<std::string>{"Forward_Speed 2", "foo", "", "last"}));
 }
 
-TEST(CheckReport, MissingFileAndFolderAreErrorsNamingThePath)
+TEST_F(CheckReportFile, MissingFileAndFolderAreErrorsNamingThePath)
 {
     std::string error;
-    const std::string missing =
-        (std::filesystem::temp_directory_path() / "vantrel-cfg-no-such-file.cfg").string();
+    const std::string missing = (folder / "no-such-file.cfg").string();
     EXPECT_FALSE(CheckSettingsFile(missing, error).has_value());
     EXPECT_NE(error.find("cannot open '" + missing + "'"), std::string::npos) << error;
 
-    const std::string folder = std::filesystem::temp_directory_path().string();
-    EXPECT_FALSE(CheckSettingsFile(folder, error).has_value());
-    EXPECT_NE(error.find("'" + folder + "' is a folder"), std::string::npos) << error;
+    EXPECT_FALSE(CheckSettingsFile(folder.string(), error).has_value());
+    EXPECT_NE(error.find("'" + folder.string() + "' is a folder"), std::string::npos) << error;
 }
 
 } // namespace

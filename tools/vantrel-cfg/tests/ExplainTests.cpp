@@ -1,6 +1,6 @@
+#include "settings/tests/SettingsFileFixture.h"
 #include "tools/vantrel-cfg/Explain.h"
 #include "tools/vantrel-cfg/ReportPrinter.h"
-#include "tools/vantrel-cfg/tests/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,17 @@
 namespace
 {
 
-std::string Report(std::string_view bytes, const TerminalStyle& style = {})
+// The printed report for a file of these bytes.
+class ExplainReport : public SettingsFileTest
 {
-    const SettingsFile file(bytes);
+  protected:
+    std::string Report(std::string_view bytes, const TerminalStyle& style = {});
+};
+
+std::string ExplainReport::Report(std::string_view bytes, const TerminalStyle& style)
+{
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(file.Path(), error);
+    const std::optional<CheckReport> report = CheckSettingsFile(WriteFile(bytes).string(), error);
     EXPECT_TRUE(report.has_value()) << error;
     std::ostringstream out;
     PrintCheckReport(out, *report, "Vantrel.cfg", style);
@@ -24,7 +30,7 @@ std::string Report(std::string_view bytes, const TerminalStyle& style = {})
 
 // The words a player reads for each kind of finding: what the plug-in does
 // with the line and what to write instead.
-TEST(Explain, SaysWhatThePluginReadsAndWhatToWrite)
+TEST_F(ExplainReport, SaysWhatThePluginReadsAndWhatToWrite)
 {
     const struct
     {
@@ -76,7 +82,7 @@ TEST(Explain, SaysWhatThePluginReadsAndWhatToWrite)
     }
 }
 
-TEST(Explain, ListsOnlyLinesWithSomethingToSay)
+TEST_F(ExplainReport, ListsOnlyLinesWithSomethingToSay)
 {
     const std::string text = Report("// remark\n\nForward_Speed 2\nfoo 1\n");
     EXPECT_EQ(text.find("line 1:"), std::string::npos) << text;
@@ -84,7 +90,7 @@ TEST(Explain, ListsOnlyLinesWithSomethingToSay)
     EXPECT_NE(text.find("line 4: \"foo 1\""), std::string::npos) << text;
 }
 
-TEST(Explain, ColoursOnlyWhenAskedTo)
+TEST_F(ExplainReport, ColoursOnlyWhenAskedTo)
 {
     EXPECT_EQ(Report("foo 1\n").find('\x1b'), std::string::npos);
     EXPECT_NE(Report("foo 1\n", TerminalStyle{true}).find("\x1b[31mignored:\x1b[0m"),
