@@ -1,6 +1,7 @@
 #include "tools/vantrel-cfg/CheckReport.h"
 
 #include "settings/SettingsReader.h"
+#include "tools/vantrel-cfg/FileFindings.h"
 #include "tools/vantrel-cfg/LineFindings.h"
 
 #include <algorithm>
@@ -10,44 +11,6 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
-
-namespace
-{
-
-constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
-
-// A 16-bit file read as 8-bit text is every other byte NUL: the per-line
-// findings would all be the same confusion, so one finding replaces them.
-std::optional<std::string> SixteenBitEncoding(const std::vector<std::string>& lines)
-{
-    if (lines.empty())
-    {
-        return std::nullopt;
-    }
-    if (lines.front().starts_with(utf16LittleEndianMark))
-    {
-        return "UTF-16 LE";
-    }
-    if (lines.front().starts_with(utf16BigEndianMark))
-    {
-        return "UTF-16 BE";
-    }
-    std::size_t bytes = 0;
-    std::size_t nuls = 0;
-    for (const std::string& line : lines)
-    {
-        bytes += line.size() + 1;
-        nuls += static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
-    }
-    if (nuls >= 2 && nuls * 4 >= bytes)
-    {
-        return "UTF-16";
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 GlideSettings CheckReport::EffectiveSettings() const
 {
@@ -87,12 +50,22 @@ CheckReport CheckSettings(std::istream& in)
             }
         });
 
-    if (const std::optional<std::string> encoding = SixteenBitEncoding(report.lines))
+    for (std::size_t key = 0; key < report.effective.size(); ++key)
     {
-        Finding finding;
-        finding.kind = FindingKind::SixteenBitEncoding;
-        finding.detail = *encoding;
-        report.findings = {std::move(finding)};
+        report.effective[key] = {SettingOf(settings, static_cast<SettingKey>(key)),
+                                 appliedLines[key].empty() ? 0 : appliedLines[key].back()};
+    }
+
+    const bool anyApplied = std::any_of(appliedLines.begin(), appliedLines.end(),
+                                        [](const auto& lines) { return !lines.empty(); });
+    if (std::optional<Finding> unreadable = UnreadableAsText(report.lines, anyApplied))
+    {
+        report.findings = {std::move(*unreadable)};
+        return report;
+    }
+    if (std::optional<Finding> tail = NulTail(report.lines))
+    {
+        report.findings.push_back(std::move(*tail));
     }
 
     // The last line that names a key wins; every earlier one is overridden.
@@ -110,15 +83,17 @@ CheckReport CheckSettings(std::istream& in)
             report.findings.push_back(std::move(finding));
         }
     }
+
+    std::array<SettingSource, settingKeyNames.size()> sources;
+    for (std::size_t key = 0; key < sources.size(); ++key)
+    {
+        sources[key] = {report.effective[key].value, report.effective[key].line, lastNumber[key]};
+    }
+    FindGlideBreakers(sources, report.findings);
+
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b)
                      { return a.lineNumber < b.lineNumber; });
-
-    for (std::size_t key = 0; key < report.effective.size(); ++key)
-    {
-        report.effective[key] = {SettingOf(settings, static_cast<SettingKey>(key)),
-                                 appliedLines[key].empty() ? 0 : appliedLines[key].back()};
-    }
     return report;
 }
 

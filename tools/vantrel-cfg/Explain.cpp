@@ -64,6 +64,58 @@ std::string KeyAdvice(const Finding& finding)
     return {};
 }
 
+constexpr const char* fallingSpeedFix =
+    "use a positive number: 1 keeps the game's own falling speed, more than 1 falls slower";
+
+constexpr const char* settingsFileName = "Vantrel.cfg";
+
+// "1,000" as "1000".
+std::string MeantWithoutCommas(std::string_view meant)
+{
+    std::string digits;
+    for (const char c : meant)
+    {
+        if (c != ',')
+        {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
+// "C2 A0"
+std::string HexBytes(std::string_view bytes)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : bytes)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        text += text.empty() ? "" : " ";
+        text += hexDigits[byte >> 4];
+        text += hexDigits[byte & 0x0F];
+    }
+    return text;
+}
+
+Explanation ExplainDisabledSetting(const Finding& finding)
+{
+    if (finding.suggestion.empty())
+    {
+        return {"note",
+                "the plug-in skips this line: no key begins with \"" + finding.token.substr(0, 1) +
+                    "\"",
+                {},
+                "comments in this file begin with \"//\""};
+    }
+    return {"note",
+            "the plug-in skips this line, as meant: " + Quoted(finding.token) + " is no key, so " +
+                Name(finding.key) + " " + finding.number + " is not applied",
+            {},
+            "comments in this file begin with \"//\"; to keep it off for sure, write " +
+                Quoted(finding.suggestion)};
+}
+
 Explanation ExplainByteOrderMark(const Finding& finding)
 {
     const std::string mark = "the file starts with a byte-order mark (the bytes EF BB BF that "
@@ -204,6 +256,69 @@ Explanation Explain(const Finding& finding)
                 std::string(finding.severity == Severity::Note ? " (no setting among them)" : "") +
                 ":",
             finding.hiddenLines, "save the file with Windows (CR LF) or Unix (LF) line endings"};
+    case FindingKind::LaterSetting:
+        return {"ignored",
+                "the plug-in reads one key and one number per line and ignores the rest, so " +
+                    Quoted(finding.token + " " + finding.number) + " here does nothing",
+                {},
+                "one setting per line: put it on a line of its own"};
+    case FindingKind::DisabledSetting:
+        return ExplainDisabledSetting(finding);
+    case FindingKind::NulTail:
+        return {"note",
+                "the file ends in " + finding.detail +
+                    " NUL bytes (\\x00), as a crash or some editors leave behind; the plug-in "
+                    "stops reading a line at a NUL byte, so they change nothing",
+                {},
+                "harmless; to be rid of them, copy the text into a new file"};
+    case FindingKind::ThousandsSeparator:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": a comma ends the number, as a thousands separator or as a decimal mark",
+                {},
+                finding.alternative.empty()
+                    ? "write the number without commas"
+                    : "if you mean " + MeantWithoutCommas(finding.meant) +
+                          ", write the first line below; if the comma is a decimal mark, the "
+                          "second"};
+    case FindingKind::NonBreakingSpace:
+        return {"ignored",
+                "the line holds a non-breaking space (the bytes " + HexBytes(finding.detail) +
+                    ", as a web page or a word processor pastes it): it looks like a space, but "
+                    "to the plug-in it is part of a word, so " +
+                    Name(finding.key) + " gets no number",
+                {},
+                "retype the space"};
+    case FindingKind::NotText:
+        return {"ignored",
+                "this is not a text file" +
+                    (finding.meant.empty() ? std::string() : " (it is " + finding.meant + ")") +
+                    ": " + finding.detail +
+                    " bytes are control bytes; the plug-in finds no setting in it",
+                {},
+                "name the settings file, " + std::string(settingsFileName) + ", a plain text file"};
+    case FindingKind::NegativeFallingSpeed:
+        return {"breaks the glide",
+                "a negative Falling_Speed turns every glide's fall into a climb: in a plain "
+                "glide, a fall of -9 becomes " +
+                    finding.detail,
+                {},
+                fallingSpeedFix};
+    case FindingKind::TinyFallingSpeed:
+        return {"breaks the glide",
+                "Falling_Speed " + finding.number +
+                    " is so close to 0 that the descent divided by it overflows: in a plain "
+                    "glide, a fall of -9 becomes " +
+                    finding.detail,
+                {},
+                fallingSpeedFix};
+    case FindingKind::NegativeForwardSpeed:
+        return {"breaks the glide",
+                "a negative Forward_Speed turns the glide around, so it runs backwards: in a "
+                "plain glide, a step of 1 becomes " +
+                    finding.detail,
+                {},
+                "use a positive number: 1 keeps the game's own speed, more glides faster"};
     case FindingKind::CutAtNul:
         return {finding.severity == Severity::Changed ? "changed" : "ignored",
                 "a NUL byte (\\x00) ends the line for the plug-in: it reads only " +

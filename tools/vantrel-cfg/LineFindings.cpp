@@ -1,65 +1,19 @@
 #include "tools/vantrel-cfg/LineFindings.h"
 
-#include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/LineText.h"
+#include "tools/vantrel-cfg/NumberFindings.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 namespace
 {
 
 constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::string_view TrimLeft(std::string_view text)
-{
-    while (!text.empty() && IsSettingsWhiteSpace(text.front()))
-    {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-bool IsBlank(std::string_view text)
-{
-    return TrimLeft(text).empty();
-}
-
-// Where a view that ScanSettingsLine returned starts and ends inside the
-// text it scanned.
-std::size_t StartIn(std::string_view text, std::string_view part)
-{
-    return static_cast<std::size_t>(part.data() - text.data());
-}
-std::size_t EndIn(std::string_view text, std::string_view part)
-{
-    return StartIn(text, part) + part.size();
-}
-
-std::string_view AfterToken(std::string_view text, const ScannedLine& scanned)
-{
-    return scanned.token.empty() ? text : text.substr(EndIn(text, scanned.token));
-}
-
 // Blank lines and comments apply nothing, and are meant not to.
 bool AppliesNothingByDesign(const ScannedLine& scanned)
 {
     return scanned.verdict == LineVerdict::Blank || scanned.verdict == LineVerdict::Comment;
-}
-
-bool IsApplied(std::string_view line)
-{
-    return ScanSettingsLine(line).verdict == LineVerdict::Applied;
 }
 
 // "//Forward_Speed 2": would the text after the slashes be a setting?
@@ -152,72 +106,124 @@ bool StartsWithNotANumberWord(std::string_view text)
     return word == "inf" || word == "nan";
 }
 
-// An applied number that the plug-in reads differently from what the player
-// wrote: "5,1" is 5 and "0x10" is 0.
-void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
+// "#Forward_Speed 9": no key begins with # or ;, so the plug-in skips the
+// line, which is what a player who writes it means. The mark the plug-in
+// knows is "//", and that is the only fix worth offering.
+bool CheckDisabledSetting(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
+                          std::vector<Finding>& findings)
+{
+    if (!scanned.token.starts_with('#') && !scanned.token.starts_with(';'))
+    {
+        return false;
+    }
+    std::string_view body = text.substr(StartIn(text, scanned.token));
+    while (body.starts_with('#') || body.starts_with(';'))
+    {
+        body.remove_prefix(1);
+    }
+    body = TrimLeft(body);
+    const ScannedLine inner = ScanSettingsLine(body);
+    Finding finding = FindingFor(lineNumber, FindingKind::DisabledSetting, Severity::Note, inner);
+    finding.token = scanned.token;
+    if (inner.verdict == LineVerdict::Applied)
+    {
+        finding.suggestion = "// " + std::string(body);
+    }
+    findings.push_back(std::move(finding));
+    return true;
+}
+
+bool IsSettingSeparator(char c)
+{
+    return IsSettingsWhiteSpace(c) || c == ',' || c == ';';
+}
+
+// "Forward_Speed 6 Falling_Speed 2": the plug-in reads one key and one number
+// per line and ignores the rest, so every later key and number does nothing.
+void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
                         std::vector<Finding>& findings)
 {
-    const std::string_view rest = scanned.rest;
-    const std::size_t restStart = StartIn(text, rest);
-    if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1]))
+    if (scanned.verdict == LineVerdict::Blank || scanned.verdict == LineVerdict::Comment)
     {
-        const std::size_t digits =
-            std::find_if_not(rest.begin() + 1, rest.end(), IsDigit) - rest.begin() - 1;
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::DecimalComma, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 1 + digits));
-        std::string candidate(text);
-        candidate[restStart] = '.';
-        if (IsApplied(candidate))
-        {
-            finding.suggestion = candidate;
-        }
-        findings.push_back(std::move(finding));
         return;
     }
-
-    std::string_view number = scanned.number;
-    const bool negative = number.starts_with('-');
-    if (number.starts_with('+') || number.starts_with('-'))
+    std::string_view after = scanned.number.empty() ? AfterToken(text, scanned)
+                                                    : text.substr(EndIn(text, scanned.number));
+    // What follows a bare carriage return is the joined-lines finding's.
+    after = after.substr(0, after.find('\r'));
+    for (std::size_t i = 0; i < after.size(); ++i)
     {
-        number.remove_prefix(1);
-    }
-    if (number == "0" && rest.size() >= 2 && (rest[0] == 'x' || rest[0] == 'X') &&
-        IsHexDigit(rest[1]))
-    {
-        const std::size_t digits =
-            std::find_if_not(rest.begin() + 1, rest.end(), IsHexDigit) - rest.begin() - 1;
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::Hexadecimal, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 1 + digits));
-        unsigned long long meantValue = 0;
-        const std::string_view hex = rest.substr(1, digits);
-        if (std::from_chars(hex.data(), hex.data() + hex.size(), meantValue, 16).ec == std::errc{})
+        const bool startsWord =
+            !IsSettingSeparator(after[i]) && (i == 0 || IsSettingSeparator(after[i - 1]));
+        if (!startsWord)
         {
-            const std::size_t numberStart = StartIn(text, scanned.number);
-            const std::string candidate = std::string(text.substr(0, numberStart)) +
-                                          (negative ? "-" : "") + std::to_string(meantValue) +
-                                          std::string(rest.substr(1 + digits));
-            if (IsApplied(candidate))
-            {
-                finding.suggestion = candidate;
-            }
+            continue;
         }
+        const std::string_view word = after.substr(i);
+        if (word.starts_with("//"))
+        {
+            return;
+        }
+        const ScannedLine later = ScanSettingsLine(word);
+        if (later.verdict != LineVerdict::Applied)
+        {
+            continue;
+        }
+        Finding finding =
+            FindingFor(lineNumber, FindingKind::LaterSetting, Severity::Ignored, later);
+        finding.suggestion = std::string(later.token) + " " + std::string(later.number);
         findings.push_back(std::move(finding));
-        return;
+        i = EndIn(after, later.number) - 1;
     }
+}
 
-    if (scanned.value == 0.0f && WrittenAsNonZero(scanned.number))
+// "Forward_Speed\xC2\xA06": a non-breaking space, pasted from a web page,
+// looks like a space but is no white space to the plug-in.
+bool CheckNonBreakingSpace(std::size_t lineNumber, std::string_view text,
+                           const ScannedLine& scanned, std::vector<Finding>& findings)
+{
+    constexpr std::string_view utf8NonBreakingSpace = "\xC2\xA0";
+    if (text.find('\xA0') == std::string_view::npos)
     {
-        findings.push_back(
-            FindingFor(lineNumber, FindingKind::TooSmall, Severity::Changed, scanned));
+        return false;
     }
+    const bool utf8 = text.find(utf8NonBreakingSpace) != std::string_view::npos;
+    std::string candidate;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text.substr(i).starts_with(utf8NonBreakingSpace))
+        {
+            candidate += ' ';
+            ++i;
+        }
+        else
+        {
+            candidate += text[i] == '\xA0' ? ' ' : text[i];
+        }
+    }
+    const ScannedLine meant = ScanSettingsLine(candidate);
+    if (meant.verdict != LineVerdict::Applied)
+    {
+        return false;
+    }
+    Finding finding =
+        FindingFor(lineNumber, FindingKind::NonBreakingSpace, Severity::Ignored, scanned);
+    finding.key = meant.key;
+    finding.detail = utf8 ? utf8NonBreakingSpace : "\xA0";
+    finding.suggestion = candidate;
+    findings.push_back(std::move(finding));
+    return true;
 }
 
 // Why one scanned line does not apply as written. text is what was scanned.
 void ExplainVerdict(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
                     std::vector<Finding>& findings)
 {
+    if (scanned.verdict != LineVerdict::Applied &&
+        CheckNonBreakingSpace(lineNumber, text, scanned, findings))
+    {
+        return;
+    }
     FindingKind kind = FindingKind::NoNumber;
     switch (scanned.verdict)
     {
@@ -376,9 +382,10 @@ void FindLineProblems(std::size_t lineNumber, std::string_view line, const Scann
     {
         ExplainByteOrderMark(scannedText, scanned, findings);
     }
-    else
+    else if (!CheckDisabledSetting(lineNumber, scannedText, scanned, findings))
     {
         ExplainVerdict(lineNumber, scannedText, scanned, findings);
+        CheckLaterSettings(lineNumber, scannedText, scanned, findings);
     }
     CheckBareCarriageReturns(lineNumber, scannedText, scanned, findings);
 }

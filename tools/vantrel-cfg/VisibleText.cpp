@@ -46,5 +46,10 @@ std::string VisibleText(std::string_view bytes)
 
 std::string Quoted(std::string_view bytes)
 {
-    return "\"" + VisibleText(bytes) + "\"";
+    if (bytes.size() <= maxQuotedBytes)
+    {
+        return "\"" + VisibleText(bytes) + "\"";
+    }
+    return "\"" + VisibleText(bytes.substr(0, maxQuotedBytes)) + "...\" (" +
+           std::to_string(bytes.size()) + " bytes)";
 }
