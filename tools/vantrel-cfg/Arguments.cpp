@@ -2,9 +2,11 @@
 
 #include "settings/GlideSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -16,7 +18,7 @@ ParsedArguments Error(std::string message)
 
 bool IsHelp(std::string_view arg)
 {
-    return arg == "--help" || arg == "-h";
+    return arg == "--help" || arg == "-h" || arg == "/?";
 }
 
 // "3,-2,-9" into numbers.size() numbers.
@@ -73,9 +75,16 @@ struct PreviewOption
     std::string_view expects; // what the value must be, for the error message
 };
 
-constexpr std::array<PreviewOption, 2> previewOptions = {{
+bool ParsePicturePath(std::string_view text, Arguments& arguments)
+{
+    arguments.svgPath = text;
+    return !text.empty();
+}
+
+constexpr std::array<PreviewOption, 3> previewOptions = {{
     {"--velocity", ParseVelocity, "three numbers X,Y,Z (such as 3,-2,-9)"},
     {"--movement", ParseMovement, "two numbers X,Y (such as 1,0.5)"},
+    {"--svg", ParsePicturePath, "the name of the picture to write (such as glide.svg)"},
 }};
 
 // "help", "help check", "--help": what help was asked for.
@@ -141,40 +150,30 @@ const PreviewOption* FindPreviewOption(std::string_view arg)
     return nullptr;
 }
 
-} // namespace
+constexpr std::array<std::pair<std::string_view, Command>, 2> commandNames = {{
+    {"check", Command::Check},
+    {"preview", Command::Preview},
+}};
 
-ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
+// "C:\\Program Files (x86)\\..." unquoted reaches us as several words.
+std::string TooManyFiles(const std::vector<std::string_view>& files, std::string_view command)
 {
-    Arguments arguments;
-    arguments.file = glideSettingsPath;
-    if (args.empty())
+    std::string joined;
+    for (const std::string_view file : files)
     {
-        return Error("no command given: use 'check' or 'preview'");
+        joined += (joined.empty() ? "" : " ") + std::string(file);
     }
-    const std::string_view command = args[0];
-    if (IsHelp(command) || command == "help")
-    {
-        return ParseHelp(args, arguments);
-    }
-    if (command == "--version")
-    {
-        arguments.command = Command::Version;
-        return {arguments, {}};
-    }
-    if (command == "check")
-    {
-        arguments.command = Command::Check;
-    }
-    else if (command == "preview")
-    {
-        arguments.command = Command::Preview;
-    }
-    else
-    {
-        return Error("unknown command '" + std::string(command) + "': use 'check' or 'preview'");
-    }
+    return "too many arguments: " + std::string(command) +
+           " reads one file. If that is one path with spaces in it, put it in quotes: "
+           "vantrel-cfg " +
+           std::string(command) + " \"" + joined + "\"";
+}
 
-    const std::string name(command);
+// Everything after the command: options, then one file.
+ParsedArguments ParseOperands(const std::vector<std::string_view>& args, Arguments arguments)
+{
+    const std::string_view name = args[0];
+    std::vector<std::string_view> files;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i)
     {
@@ -205,19 +204,56 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
         }
         if (!optionsEnded && arg.size() > 1 && arg.starts_with('-'))
         {
-            return Error("unknown option '" + std::string(arg) + "' for " + name);
-        }
-        if (arguments.fileGiven)
-        {
-            return Error("too many arguments: '" + std::string(arg) + "' (" + name +
-                         " reads one file)");
+            return Error("unknown option '" + std::string(arg) + "' for " + std::string(name));
         }
         if (arg.empty())
         {
             return Error("the file name is empty");
         }
-        arguments.file = arg;
+        files.push_back(arg);
+    }
+    if (files.size() > 1)
+    {
+        return Error(TooManyFiles(files, name));
+    }
+    if (!files.empty())
+    {
+        arguments.file = files.front();
         arguments.fileGiven = true;
     }
     return {arguments, {}};
+}
+
+} // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
+{
+    Arguments arguments;
+    arguments.file = glideSettingsPath;
+    // Double-clicked, or typed bare at a prompt: what a player wants then is
+    // the check of the file the plug-in reads.
+    if (args.empty())
+    {
+        arguments.command = Command::Check;
+        return {arguments, {}};
+    }
+    const std::string_view command = args[0];
+    if (IsHelp(command) || command == "help")
+    {
+        return ParseHelp(args, arguments);
+    }
+    if (command == "--version")
+    {
+        arguments.command = Command::Version;
+        return {arguments, {}};
+    }
+    const auto named =
+        std::find_if(commandNames.begin(), commandNames.end(),
+                     [command](const auto& entry) { return entry.first == command; });
+    if (named == commandNames.end())
+    {
+        return Error("unknown command '" + std::string(command) + "': use 'check' or 'preview'");
+    }
+    arguments.command = named->second;
+    return ParseOperands(args, arguments);
 }

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsReader.h"
 #include "tools/vantrel-cfg/FileFindings.h"
+#include "tools/vantrel-cfg/FilePath.h"
 #include "tools/vantrel-cfg/LineFindings.h"
 
 #include <algorithm>
@@ -99,15 +100,16 @@ CheckReport CheckSettings(std::istream& in)
 
 std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::string& error)
 {
+    const std::filesystem::path file = PathFromUtf8(path);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    if (std::filesystem::is_directory(file, ec))
     {
         error = "'" + path + "' is a folder, not a settings file";
         return std::nullopt;
     }
     // Opened exactly as the plug-in opens it (for reading only, in binary
     // mode), so that both see the same bytes.
-    std::ifstream in(path, std::ios::in | std::ios::binary);
+    std::ifstream in(file, std::ios::in | std::ios::binary);
     if (!in.is_open())
     {
         error = "cannot open '" + path + "': " + std::strerror(errno);

@@ -1,6 +1,7 @@
 #include "tools/vantrel-cfg/Preview.h"
 
 #include "glide/PlainGame.h"
+#include "tools/vantrel-cfg/GlideStep.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
 #include <bit>
@@ -53,20 +54,13 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
         {"no glide", "v <= " + glideLow + " or v >= " + glideHigh, 500.0f},
     }};
 
-    // The glide step reads the plug-in's own settings and gate; in this
-    // process they are ours to set, and they are put back afterwards.
-    const GlideSettings savedSettings = glideSettings;
-    const bool savedGate = glideEnabled.load();
-    glideSettings = settings;
-    glideEnabled.store(true);
-
     GlidePreview preview{settings, velocity, movement, {}};
     for (std::size_t i = 0; i < bands.size(); ++i)
     {
         PlainGame game;
         game.modeValue = bands[i].modeValue;
         PlainGame::Objects objects{velocity, movement};
-        GlidePhysicsStep(game, &objects, &objects);
+        RunGlideStep(settings, game, objects);
         const Velocity& v = objects.velocity;
         const Movement& m = objects.movement;
         const bool changed = !SameBits(v.x, velocity.x) || !SameBits(v.y, velocity.y) ||
@@ -74,9 +68,6 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
                              !SameBits(m.y, movement.y);
         preview.steps[i] = {bands[i].name, bands[i].range, bands[i].modeValue, v, m, changed};
     }
-
-    glideSettings = savedSettings;
-    glideEnabled.store(savedGate);
     return preview;
 }
 

@@ -130,25 +130,6 @@ AffectedLines PrintFindings(std::ostream& out, const CheckReport& report,
     return affected;
 }
 
-void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
-{
-    // The widest number sets the column, so that the sources line up.
-    std::size_t width = 12;
-    for (const EffectiveSetting& setting : report.effective)
-    {
-        width = std::max(width, NumberText(setting.value).size() + 2);
-    }
-    out << "\nSettings the plug-in will use:\n";
-    for (std::size_t key = 0; key < report.effective.size(); ++key)
-    {
-        const EffectiveSetting& setting = report.effective[key];
-        out << "  " << std::left << std::setw(16) << settingKeyNames[key]
-            << std::setw(static_cast<int>(width)) << NumberText(setting.value)
-            << (setting.line == 0 ? std::string("default") : "line " + std::to_string(setting.line))
-            << "\n";
-    }
-}
-
 void PrintVerdict(std::ostream& out, const AffectedLines& affected, const TerminalStyle& style)
 {
     out << "\n";
@@ -184,6 +165,25 @@ void PrintVerdict(std::ostream& out, const AffectedLines& affected, const Termin
 }
 
 } // namespace
+
+void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
+{
+    // The widest number sets the column, so that the sources line up.
+    std::size_t width = 12;
+    for (const EffectiveSetting& setting : report.effective)
+    {
+        width = std::max(width, NumberText(setting.value).size() + 2);
+    }
+    out << "\nSettings the plug-in will use:\n";
+    for (std::size_t key = 0; key < report.effective.size(); ++key)
+    {
+        const EffectiveSetting& setting = report.effective[key];
+        out << "  " << std::left << std::setw(16) << settingKeyNames[key]
+            << std::setw(static_cast<int>(width)) << NumberText(setting.value)
+            << (setting.line == 0 ? std::string("default") : "line " + std::to_string(setting.line))
+            << "\n";
+    }
+}
 
 void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
                       const TerminalStyle& style)

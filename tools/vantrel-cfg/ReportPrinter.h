@@ -10,3 +10,6 @@
 // plug-in ends up with and a one-line verdict.
 void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
                       const TerminalStyle& style);
+
+// The four values the plug-in will use and where each comes from.
+void PrintEffectiveValues(std::ostream& out, const CheckReport& report);
