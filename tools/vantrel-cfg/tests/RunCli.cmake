@@ -10,6 +10,12 @@ string(REPLACE "|" ";" args "${ARGS}")
 if(DEFINED SVG_FILE)
   file(REMOVE "${SVG_FILE}")
 endif()
+if(EMULATOR)
+  # Wine turns Unix bytes into Windows characters by the locale; a UTF-8 one
+  # lets a non-ASCII path reach the program as the player's Windows would
+  # hand it over.
+  set(ENV{LC_ALL} C.UTF-8)
+endif()
 execute_process(
   COMMAND ${EMULATOR} "${PROGRAM}" ${args}
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
