@@ -10,9 +10,9 @@
 #include <vector>
 
 // A small timing harness for the configurations without Google Benchmark
-// (the Windows build). Each repetition times a batch of calls of every case
-// in turn, so that a slow moment of the machine falls on all cases alike;
-// the report gives the median and the minimum over the repetitions.
+// (the Windows build). Each round (repetition) times a batch of calls of
+// every case in turn, so that a slow moment of the machine falls on all cases
+// alike; the report gives the median and the minimum over the rounds.
 //
 //   hook_benchmark [--repetitions=N] [--calls=N] [--smoke]
 
@@ -70,13 +70,6 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,7 +85,11 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<std::vector<double>> samples(allHookCases.size());
+    std::vector<CaseSamples> samples;
+    for (const HookCase hookCase : allHookCases)
+    {
+        samples.push_back({std::string(HookCaseName(hookCase)), {}});
+    }
     volatile std::uint32_t sink = 0;
     for (int repetition = 0; repetition < options.repetitions; ++repetition)
     {
@@ -104,22 +101,13 @@ int main(int argc, char** argv)
             sink = sink ^ runners[i].CallRepeatedly(options.calls);
             const auto stop = std::chrono::steady_clock::now();
             const std::chrono::duration<double, std::nano> elapsed = stop - start;
-            samples[i].push_back(elapsed.count() / static_cast<double>(options.calls));
+            samples[i].nanosecondsPerCall.push_back(elapsed.count() /
+                                                    static_cast<double>(options.calls));
         }
     }
 
-    std::printf("%d repetitions of %llu calls per case\n", options.repetitions,
+    std::printf("%llu calls per case in each round\n",
                 static_cast<unsigned long long>(options.calls));
-    std::printf("%-14s %12s %12s\n", "case", "median ns", "min ns");
-    std::vector<CaseTiming> medians;
-    for (std::size_t i = 0; i < allHookCases.size(); ++i)
-    {
-        const std::string name(HookCaseName(allHookCases[i]));
-        const double median = Median(samples[i]);
-        std::printf("%-14s %12.2f %12.2f\n", name.c_str(), median,
-                    *std::min_element(samples[i].begin(), samples[i].end()));
-        medians.push_back({name, median});
-    }
-    PrintOverheadTable(stdout, medians);
+    PrintOverheadTable(stdout, samples);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "HookCases.h"
 
-#include "glide/GlideGate.h"
+#include "glide/GlidePhysics.h"
 
 std::string_view HookCaseName(HookCase hookCase)
 {
@@ -10,12 +10,16 @@ std::string_view HookCaseName(HookCase hookCase)
         return "direct";
     case HookCase::GateClosed:
         return "gate_closed";
-    case HookCase::OutOfBand:
-        return "out_of_band";
+    case HookCase::AboveBand:
+        return "above_band";
+    case HookCase::BelowBand:
+        return "below_band";
     case HookCase::Glide:
         return "glide";
     case HookCase::LiftUp:
         return "lift_up";
+    case HookCase::LiftDown:
+        return "lift_down";
     }
     return "unknown";
 }
@@ -33,14 +37,20 @@ bool HookCaseRunner::Prepare(HookCase hookCase)
     {
     case HookCase::Direct:
     case HookCase::GateClosed:
-    case HookCase::OutOfBand:
+    case HookCase::AboveBand:
         SetModeValue(500.0f);
+        break;
+    case HookCase::BelowBand:
+        SetModeValue(0.0f);
         break;
     case HookCase::Glide:
         SetModeValue(400.0f);
         break;
     case HookCase::LiftUp:
         SetModeValue(450.0f);
+        break;
+    case HookCase::LiftDown:
+        SetModeValue(350.0f);
         break;
     }
     return true;

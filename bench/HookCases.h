@@ -6,19 +6,22 @@
 #include <cstdint>
 #include <string_view>
 
-// The five ways a call of the game's physics method can go, for the
-// benchmarks and the instruction counts.
+// The ways a call of the game's physics method can go, for the benchmarks
+// and the instruction counts: undetoured, and every path through the hook.
 enum class HookCase
 {
     Direct,     // the method as compiled, no detour in front of it
     GateClosed, // detoured, the state method has closed the gate
-    OutOfBand,  // detoured, gate open, mode value outside the glide band
+    AboveBand,  // detoured, gate open, mode value above the glide band
+    BelowBand,  // detoured, gate open, mode value below the glide band
     Glide,      // detoured, plain glide band, descending
     LiftUp,     // detoured, lift-up band, descending
+    LiftDown,   // detoured, lift-down band, descending
 };
 
-inline constexpr std::array<HookCase, 5> allHookCases = {
-    HookCase::Direct, HookCase::GateClosed, HookCase::OutOfBand, HookCase::Glide, HookCase::LiftUp};
+inline constexpr std::array<HookCase, 7> allHookCases = {
+    HookCase::Direct, HookCase::GateClosed, HookCase::AboveBand, HookCase::BelowBand,
+    HookCase::Glide,  HookCase::LiftUp,     HookCase::LiftDown};
 
 std::string_view HookCaseName(HookCase hookCase);
 
@@ -36,7 +39,7 @@ class HookCaseRunner
     {
         objects.SetVelocity(frameVelocity);
         objects.SetMovement(frameMovement);
-        return method(objects.Mover(), nullptr, objects.Step());
+        return method(objects.Mover(), objects.Step());
     }
 
     // Calls n times; kept out of line so instruction counters can find it.

@@ -11,7 +11,8 @@
 //
 //   hook_instruction_count CASE CALLS
 //
-// CASE is one of direct, gate_closed, out_of_band, glide, lift_up.
+// CASE is one of direct, gate_closed, above_band, below_band, glide, lift_up,
+// lift_down.
 
 int main(int argc, char** argv)
 {
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "hook_instruction_count: bad arguments '%s' '%s' (CASE is direct, "
-                     "gate_closed, out_of_band, glide or lift_up; CALLS a whole number)\n",
+                     "gate_closed, above_band, below_band, glide, lift_up or lift_down; "
+                     "CALLS a whole number)\n",
                      argv[1], argv[2]);
         return 2;
     }

@@ -1,10 +1,11 @@
 #include "CountingAllocator.h"
 #include "StandInGame.h"
 #include "detour/decoder/X86Decoder.h"
-#include "glide/GlideGate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -123,7 +124,7 @@ int RunHookedCallsInChild(Intrusion intrusion)
             SetModeValue(input.modeValue);
             objects.SetVelocity(input.velocity);
             objects.SetMovement({1.0f, 0.5f});
-            combined ^= detouredPhysicsMethod(objects.Mover(), nullptr, objects.Step());
+            combined ^= detouredPhysicsMethod(objects.Mover(), objects.Step());
         }
         if (intrusion == Intrusion::SystemCall)
         {
@@ -163,40 +164,12 @@ TEST(HookSideEffects, TheChecksSeeASystemCallAndAnAllocation)
     EXPECT_EQ(WEXITSTATUS(afterAllocation), allocationsExitCode);
 }
 
-// The bytes before the opcode that are legacy prefixes.
-std::size_t PrefixCount(const std::uint8_t* code, std::size_t length)
-{
-    std::size_t count = 0;
-    while (count < length)
-    {
-        switch (code[count])
-        {
-        case 0xF0:
-        case 0xF2:
-        case 0xF3:
-        case 0x2E:
-        case 0x36:
-        case 0x3E:
-        case 0x26:
-        case 0x64:
-        case 0x65:
-        case 0x66:
-        case 0x67:
-            ++count;
-            continue;
-        default:
-            return count;
-        }
-    }
-    return count;
-}
-
 // What an instruction would do that the hook must not: a locked
 // read-modify-write (explicit lock prefix, or xchg with memory, which locks
 // by itself), or entering the kernel.
-std::string Forbidden(const std::uint8_t* code, std::size_t length)
+std::string Forbidden(const std::uint8_t* code, const X86Instruction& instruction)
 {
-    const std::size_t prefixes = PrefixCount(code, length);
+    const std::size_t prefixes = instruction.prefixLength;
     if (std::memchr(code, 0xF0, prefixes) != nullptr)
     {
         return "lock prefix";
@@ -239,8 +212,13 @@ TEST(HookSideEffects, TheInstructionCheckKnowsLocksAndKernelEntries)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(!Forbidden(c.bytes.data(), c.bytes.size()).empty(), c.forbidden)
-            << "first byte " << std::hex << int(c.bytes[0]);
+        // The decoder may look at up to 15 bytes.
+        std::array<std::uint8_t, maxX86InstructionLength> code{};
+        std::copy(c.bytes.begin(), c.bytes.end(), code.begin());
+        const X86Instruction instruction = DecodeX86Instruction(code.data());
+        ASSERT_EQ(instruction.length, c.bytes.size()) << "first byte " << std::hex << int(code[0]);
+        EXPECT_EQ(!Forbidden(code.data(), instruction).empty(), c.forbidden)
+            << "first byte " << std::hex << int(code[0]);
     }
 }
 
@@ -262,7 +240,7 @@ TEST(HookSideEffects, NoCodeReachableFromPhysicsHookLocksOrEntersTheKernel)
         const X86Instruction instruction = DecodeX86Instruction(at);
         ASSERT_NE(instruction.length, 0) << "cannot decode PhysicsHook's code at +" << (at - entry)
                                          << " (byte " << std::hex << int(at[0]) << ")";
-        const std::string forbidden = Forbidden(at, instruction.length);
+        const std::string forbidden = Forbidden(at, instruction);
         EXPECT_TRUE(forbidden.empty()) << forbidden << " at PhysicsHook+" << (at - entry);
 
         const std::uint8_t* next = at + instruction.length;

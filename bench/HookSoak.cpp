@@ -141,16 +141,22 @@ bool SameMovement(const Movement& a, const Movement& b)
     return SameFloat(a.x, b.x) && SameFloat(a.y, b.y);
 }
 
-[[noreturn]] void Mismatch(unsigned long long step, const char* what, float modeValue,
-                           Velocity velocity, Movement movement)
+// The model's inputs beside the step's own: the settings and the gate.
+struct ModelInputs
+{
+    GlideSettings settings;
+    bool gateOpen = true;
+};
+
+[[noreturn]] void Mismatch(unsigned long long step, const char* what, const ModelInputs& model,
+                           float modeValue, Velocity velocity, Movement movement)
 {
     std::fprintf(stderr,
                  "hook_soak: step %llu: %s\n  mode value %a, gate %d, velocity (%a, %a, %a), "
                  "movement (%a, %a)\n  settings %a %a %a %a\n",
-                 step, what, modeValue, glideEnabled.load() ? 1 : 0, velocity.x, velocity.y,
-                 velocity.z, movement.x, movement.y, glideSettings.Forward_Speed,
-                 glideSettings.Falling_Speed, glideSettings.LiftUp_Speed,
-                 glideSettings.LiftDown_Speed);
+                 step, what, modeValue, model.gateOpen ? 1 : 0, velocity.x, velocity.y, velocity.z,
+                 movement.x, movement.y, model.settings.Forward_Speed, model.settings.Falling_Speed,
+                 model.settings.LiftUp_Speed, model.settings.LiftDown_Speed);
     std::exit(1);
 }
 
@@ -180,31 +186,33 @@ int main(int argc, char** argv)
 
     Random random(static_cast<std::uint32_t>(seed));
     StandInObjects objects;
-    bool gateOpen = true;
+    ModelInputs inputs;
     unsigned long long adjusted = 0;
     unsigned long long closedSteps = 0;
     for (unsigned long long step = 0; step < steps; ++step)
     {
         if (step % 4096 == 0)
         {
-            glideSettings = RandomSettings(random);
+            // The real hook reads the plug-in's settings, as start-up leaves them.
+            inputs.settings = RandomSettings(random);
+            glideSettings = inputs.settings;
         }
         if (random.OneIn(8))
         {
             const std::int32_t code = RandomStateCode(random);
             const std::uint32_t result = PassStateCode(code);
-            gateOpen = code != 2;
+            inputs.gateOpen = StateCodeOpensGate(code);
             if (lastStateCodeSeen != code || result != static_cast<std::uint32_t>(code) + 1u)
             {
-                Mismatch(step, "the state method did not get the code or its result was lost", 0.0f,
-                         {}, {});
+                Mismatch(step, "the state method did not get the code or its result was lost",
+                         inputs, 0.0f, {}, {});
             }
-            if (glideEnabled.load() != gateOpen)
+            if (glideEnabled.load() != inputs.gateOpen)
             {
-                Mismatch(step, "the gate does not follow the state code", 0.0f, {}, {});
+                Mismatch(step, "the gate does not follow the state code", inputs, 0.0f, {}, {});
             }
         }
-        closedSteps += gateOpen ? 0 : 1;
+        closedSteps += inputs.gateOpen ? 0 : 1;
 
         const float modeValue = RandomModeValue(random);
         const Velocity velocity{RandomComponent(random), RandomComponent(random),
@@ -217,27 +225,26 @@ int main(int argc, char** argv)
         objects.SetMovement(movement);
         objects.SetToken(token);
         objects.ForgetSeen();
-        const std::uint32_t result =
-            detouredPhysicsMethod(objects.Mover(), nullptr, objects.Step());
+        const std::uint32_t result = detouredPhysicsMethod(objects.Mover(), objects.Step());
 
         PlainGame model;
         model.modeValue = modeValue;
         PlainGame::Objects modelObjects{velocity, movement};
-        GlidePhysicsStep(model, &modelObjects, &modelObjects);
+        GlidePhysicsStep(model, inputs.settings, inputs.gateOpen, &modelObjects, &modelObjects);
 
         if (!SameVelocity(objects.SeenVelocity(), model.velocitySeen))
         {
-            Mismatch(step, "the game's method found another velocity than the model's", modeValue,
-                     velocity, movement);
+            Mismatch(step, "the game's method found another velocity than the model's", inputs,
+                     modeValue, velocity, movement);
         }
         if (!SameMovement(objects.SeenMovement(), model.movementSeen))
         {
-            Mismatch(step, "the game's method found another movement than the model's", modeValue,
-                     velocity, movement);
+            Mismatch(step, "the game's method found another movement than the model's", inputs,
+                     modeValue, velocity, movement);
         }
         if (result != objects.ReturnedResult() || (result & 0x7FFFFFFFu) != (token & 0x7FFFFFFFu))
         {
-            Mismatch(step, "the hook did not return the game's result", modeValue, velocity,
+            Mismatch(step, "the hook did not return the game's result", inputs, modeValue, velocity,
                      movement);
         }
         adjusted += SameVelocity(model.velocitySeen, velocity) ? 0 : 1;

@@ -35,8 +35,8 @@ constexpr float gravity = -9.80665f;
 // what it found, so a caller can see what the hook left for it. noipa keeps
 // the two copies two functions and every call a real call.
 template <int Copy>
-__attribute__((noipa)) std::uint32_t VANTREL_FASTCALL
-StandInPhysicsStep(GameMover* mover, void*, GameStepRecord* step) noexcept
+__attribute__((noipa)) std::uint32_t StandInPhysicsStep(GameMover* mover,
+                                                        GameStepRecord* step) noexcept
 {
     using namespace StandInLayout;
     void* state = ReadAt<void*>(mover, GameMemory::motionStatePointerOffset);
@@ -60,15 +60,12 @@ StandInPhysicsStep(GameMover* mover, void*, GameStepRecord* step) noexcept
     return result;
 }
 
-template std::uint32_t VANTREL_FASTCALL StandInPhysicsStep<0>(GameMover*, void*,
-                                                              GameStepRecord*) noexcept;
-template std::uint32_t VANTREL_FASTCALL StandInPhysicsStep<1>(GameMover*, void*,
-                                                              GameStepRecord*) noexcept;
+template PhysicsMethodType StandInPhysicsStep<0>;
+template PhysicsMethodType StandInPhysicsStep<1>;
 
 std::int32_t lastStateCodeSeen = 0;
 
-__attribute__((noipa)) std::uint32_t VANTREL_FASTCALL
-StandInStateMethod(void*, void*, const void* stateRecord) noexcept
+__attribute__((noipa)) std::uint32_t StandInStateMethod(void*, const void* stateRecord) noexcept
 {
     lastStateCodeSeen = ReadAt<std::int32_t>(stateRecord, GameMemory::stateCodeOffset);
     return static_cast<std::uint32_t>(lastStateCodeSeen) + 1u;
@@ -205,5 +202,5 @@ std::uint32_t PassStateCode(std::int32_t stateCode)
 {
     alignas(4) std::byte record[StandInLayout::stateCodeRecordSize] = {};
     WriteAt(record, GameMemory::stateCodeOffset, stateCode);
-    return StandInStateMethod(nullptr, nullptr, record);
+    return StandInStateMethod(nullptr, record);
 }

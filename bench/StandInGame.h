@@ -3,6 +3,7 @@
 #include "glide/GlideHooks.h"
 #include "glide/GlidePhysics.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A small stand-in for the game, enough to run the real hooks over real
@@ -29,20 +30,19 @@ inline constexpr std::size_t stateCodeRecordSize = 0x10;
 // The physics method, in two identical copies at two addresses: copy 1 is
 // the one InstallStandInDetours detours, copy 0 stays as compiled, so one run
 // can compare a detoured call with a plain one.
-template <int Copy>
-std::uint32_t VANTREL_FASTCALL StandInPhysicsStep(GameMover* mover, void* unusedEdx,
-                                                  GameStepRecord* step) noexcept;
-extern template std::uint32_t VANTREL_FASTCALL StandInPhysicsStep<0>(GameMover*, void*,
-                                                                     GameStepRecord*) noexcept;
-extern template std::uint32_t VANTREL_FASTCALL StandInPhysicsStep<1>(GameMover*, void*,
-                                                                     GameStepRecord*) noexcept;
+template <int Copy> PhysicsMethodType StandInPhysicsStep;
+extern template PhysicsMethodType StandInPhysicsStep<0>;
+extern template PhysicsMethodType StandInPhysicsStep<1>;
 inline constexpr PhysicsMethod undetouredPhysicsMethod = &StandInPhysicsStep<0>;
 inline constexpr PhysicsMethod detouredPhysicsMethod = &StandInPhysicsStep<1>;
 
 // The game's state method: a member function (object in ECX) whose one stack
 // argument is the state record. It records the code it was given.
-std::uint32_t VANTREL_FASTCALL StandInStateMethod(void* self, void* unusedEdx,
-                                                  const void* stateRecord) noexcept;
+VANTREL_SILENCE_NON_MEMBER_THISCALL_BEGIN
+using StateMethodType = std::uint32_t VANTREL_THISCALL(void* self,
+                                                       const void* stateRecord) noexcept;
+VANTREL_SILENCE_NON_MEMBER_THISCALL_END
+StateMethodType StandInStateMethod;
 extern std::int32_t lastStateCodeSeen;
 
 // One mover with its motion state and one step record, as the game would

@@ -12,7 +12,9 @@ constexpr std::uint8_t jccRel32Base = 0x80; // after 0F; the condition is the lo
 bool IsShortJump(const std::uint8_t* instruction, const X86Instruction& decoded)
 {
     if (decoded.flow != X86Flow::JumpRelative && decoded.flow != X86Flow::ConditionalRelative)
+    {
         return false;
+    }
     const std::uint8_t opcode = instruction[decoded.prefixLength];
     return opcode == jmpRel8Opcode || (opcode >= 0x70 && opcode <= 0x7F);
 }
@@ -40,7 +42,9 @@ void EncodeWidened(const std::uint8_t* instruction, const X86Instruction& decode
 std::size_t RelocatedBranchLength(const std::uint8_t* instruction, const X86Instruction& decoded)
 {
     if (!IsShortJump(instruction, decoded))
+    {
         return decoded.length;
+    }
     return decoded.prefixLength + (decoded.flow == X86Flow::JumpRelative ? 5 : 6);
 }
 
@@ -58,12 +62,23 @@ void EncodeRelocatedBranch(const std::uint8_t* instruction, const X86Instruction
     // and jecxz, rel32 for jmp, call and jcc in their long forms.
     std::memcpy(out, instruction, length);
     if (decoded.flow == X86Flow::LoopRelative)
+    {
         out[length - 1] = static_cast<std::uint8_t>(destination - next);
+    }
     else
+    {
         WriteRel32(out + length - 4, destination - next);
+    }
 }
 
 void WriteRel32(std::uint8_t* out, std::uint32_t value)
 {
     std::memcpy(out, &value, sizeof value); // x86 is little-endian
+}
+
+std::uint32_t ReadRel32(const std::uint8_t* in)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, in, sizeof value);
+    return value;
 }

@@ -22,3 +22,4 @@ void EncodeRelocatedBranch(const std::uint8_t* instruction, const X86Instruction
                            std::uint32_t here, std::uint32_t destination, std::uint8_t* out);
 
 void WriteRel32(std::uint8_t* out, std::uint32_t value);
+std::uint32_t ReadRel32(const std::uint8_t* in);

@@ -15,8 +15,12 @@
 // all be read (an address the process does not map, a no-access or guard
 // page). That is the most the relocation may read, and it is checked before
 // any of it is, so a function whose first instructions end just short of
-// unreadable memory is refused as well. A target that already starts with
-// another hook's jmp rel32 is chained: the trampoline jumps on to that hook.
+// unreadable memory is refused as well. Also refused: a target whose first
+// byte lies on a page without execute access (it is data, not code), and a
+// target that already starts with the jmp rel32 to this same replacement (a
+// second install would send the replacement's calls through its trampoline
+// back into itself). A target that already starts with another hook's jmp
+// rel32 is chained: the trampoline jumps on to that hook.
 //
 // Hooks are never removed. Not thread-safe: install on one thread, before
 // other threads can call the target or any earlier trampoline.

@@ -24,11 +24,12 @@ struct SavedProtection
     std::uint32_t native = 0;
 };
 
+// The facility never owns or deletes a backend, so the destructor is neither
+// virtual nor public: the system backends are then trivially destructible and
+// live in constant-initialised storage, with no destructor registered at exit.
 class MemoryBackend
 {
   public:
-    virtual ~MemoryBackend() = default;
-
     virtual std::size_t PageSize() = 0;
 
     // One page, page-aligned, readable and writable but not executable; null
@@ -49,6 +50,14 @@ class MemoryBackend
     // A target's code is read before anything else is known about it, and an
     // address this process does not map must make the detour fail, not fault.
     virtual bool IsReadable(const void* address, std::size_t size) = 0;
+
+    // True when every byte from address to address + size is committed with a
+    // protection that allows executing it and is not a guard page. Patching a
+    // jump into data that nothing runs would only corrupt the data.
+    virtual bool IsExecutable(const void* address, std::size_t size) = 0;
+
+  protected:
+    ~MemoryBackend() = default;
 };
 
 // The backend of the platform this was built for; the build picks its source

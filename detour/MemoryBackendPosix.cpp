@@ -27,11 +27,17 @@ int ProtectionFromPermissions(const char* permissions)
 {
     int protection = PROT_NONE;
     if (permissions[0] == 'r')
+    {
         protection |= PROT_READ;
+    }
     if (permissions[1] == 'w')
+    {
         protection |= PROT_WRITE;
+    }
     if (permissions[2] == 'x')
+    {
         protection |= PROT_EXEC;
+    }
     return protection;
 }
 
@@ -50,7 +56,9 @@ template <class Visit> void ForEachMapping(Visit visit)
 {
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
     if (maps == nullptr)
+    {
         return;
+    }
     bool atLineStart = true;
     bool more = true;
     char line[256];
@@ -81,28 +89,36 @@ bool CurrentProtection(const void* address, int* protection)
         {
             found = mapping.start <= wanted && wanted < mapping.end;
             if (found)
+            {
                 *protection = mapping.protection;
+            }
             return !found;
         });
     return found;
 }
 
-// Readable mappings must cover the range without a gap; the walk stops at the
-// first gap or unreadable mapping inside it.
-bool RangeIsReadable(const void* address, std::size_t size)
+// Mappings with every protection bit of required must cover the range
+// without a gap; the walk stops at the first gap or lacking mapping inside it.
+bool RangeHasProtection(const void* address, std::size_t size, int required)
 {
     const unsigned long long begin = reinterpret_cast<std::uintptr_t>(address);
     const unsigned long long end = begin + size;
     if (end < begin)
+    {
         return false;
+    }
     unsigned long long covered = begin;
     ForEachMapping(
         [&](const Mapping& mapping)
         {
             if (mapping.end <= covered)
+            {
                 return true;
-            if (mapping.start > covered || (mapping.protection & PROT_READ) == 0)
+            }
+            if (mapping.start > covered || (mapping.protection & required) != required)
+            {
                 return false;
+            }
             covered = mapping.end;
             return covered < end;
         });
@@ -128,11 +144,17 @@ class PosixMemoryBackend final : public MemoryBackend
     {
         int old = PROT_NONE;
         if (previous != nullptr && !CurrentProtection(address, &old))
+        {
             return false;
+        }
         if (mprotect(address, size, NativeProtection(access)) != 0)
+        {
             return false;
+        }
         if (previous != nullptr)
+        {
             previous->native = static_cast<std::uint32_t>(old);
+        }
         return true;
     }
 
@@ -152,14 +174,20 @@ class PosixMemoryBackend final : public MemoryBackend
 
     bool IsReadable(const void* address, std::size_t size) override
     {
-        return RangeIsReadable(address, size);
+        return RangeHasProtection(address, size, PROT_READ);
+    }
+
+    bool IsExecutable(const void* address, std::size_t size) override
+    {
+        return RangeHasProtection(address, size, PROT_EXEC);
     }
 };
+
+constinit PosixMemoryBackend systemBackend;
 
 } // namespace
 
 MemoryBackend& SystemMemoryBackend()
 {
-    static PosixMemoryBackend backend;
-    return backend;
+    return systemBackend;
 }

@@ -29,6 +29,37 @@ bool AllowsReading(DWORD protection)
     return (protection & reading) != 0 && (protection & PAGE_GUARD) == 0;
 }
 
+bool AllowsExecuting(DWORD protection)
+{
+    constexpr DWORD executing =
+        PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return (protection & executing) != 0 && (protection & PAGE_GUARD) == 0;
+}
+
+// VirtualQuery describes one region of pages that share a state and a
+// protection; a range may run over several, and each must be committed with
+// a protection that allowed says yes to.
+bool RangeIsCommittedWith(const void* address, std::size_t size, bool (*allowed)(DWORD))
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(address);
+    const std::uintptr_t end = begin + size;
+    if (end < begin)
+    {
+        return false;
+    }
+    for (std::uintptr_t next = begin; next < end;)
+    {
+        MEMORY_BASIC_INFORMATION region{};
+        if (VirtualQuery(reinterpret_cast<const void*>(next), &region, sizeof region) == 0 ||
+            region.State != MEM_COMMIT || !allowed(region.Protect))
+        {
+            return false;
+        }
+        next = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    }
+    return true;
+}
+
 class WindowsMemoryBackend final : public MemoryBackend
 {
   public:
@@ -51,9 +82,13 @@ class WindowsMemoryBackend final : public MemoryBackend
     {
         DWORD old = 0;
         if (!VirtualProtect(address, size, NativeProtection(access), &old))
+        {
             return false;
+        }
         if (previous != nullptr)
+        {
             previous->native = old;
+        }
         return true;
     }
 
@@ -68,30 +103,24 @@ class WindowsMemoryBackend final : public MemoryBackend
         return ::FlushInstructionCache(GetCurrentProcess(), address, size) != 0;
     }
 
-    // VirtualQuery describes one region of pages that share a state and a
-    // protection; a range may run over several.
     bool IsReadable(const void* address, std::size_t size) override
     {
-        const auto begin = reinterpret_cast<std::uintptr_t>(address);
-        const std::uintptr_t end = begin + size;
-        if (end < begin)
-            return false;
-        for (std::uintptr_t next = begin; next < end;)
-        {
-            MEMORY_BASIC_INFORMATION region{};
-            if (VirtualQuery(reinterpret_cast<const void*>(next), &region, sizeof region) == 0 ||
-                region.State != MEM_COMMIT || !AllowsReading(region.Protect))
-                return false;
-            next = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
-        }
-        return true;
+        return RangeIsCommittedWith(address, size, &AllowsReading);
+    }
+
+    bool IsExecutable(const void* address, std::size_t size) override
+    {
+        return RangeIsCommittedWith(address, size, &AllowsExecuting);
     }
 };
+
+// Constant-initialised and trivially destructible: no code runs to build or
+// tear it down, so the DLL needs no start-up or exit handling for it.
+constinit WindowsMemoryBackend systemBackend;
 
 } // namespace
 
 MemoryBackend& SystemMemoryBackend()
 {
-    static WindowsMemoryBackend backend;
-    return backend;
+    return systemBackend;
 }

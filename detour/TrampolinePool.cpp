@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
 
 static_assert(maxTrampolineLength <= TrampolinePool::slotSize);
 // A loop kept inside a trampoline still reaches its destination with rel8.
@@ -32,15 +31,19 @@ TrampolinePool::TrampolinePool(MemoryBackend& backend) noexcept
 
 TrampolinePool::~TrampolinePool()
 {
-    for (const Page& page : pages)
-        backend.FreePage(page.base);
+    for (std::size_t i = 0; i < pageCount; ++i)
+    {
+        backend.FreePage(pages[i].base);
+    }
 }
 
 std::size_t TrampolinePool::SlotsInUse() const noexcept
 {
     std::size_t used = 0;
-    for (const Page& page : pages)
-        used += static_cast<std::size_t>(std::popcount(page.usedSlots));
+    for (std::size_t i = 0; i < pageCount; ++i)
+    {
+        used += static_cast<std::size_t>(std::popcount(pages[i].usedSlots));
+    }
     return used;
 }
 
@@ -48,9 +51,13 @@ std::uint8_t* TrampolinePool::Acquire() noexcept
 {
     Page* page = PageWithFreeSlot();
     if (page == nullptr)
+    {
         page = AddPage();
+    }
     if (page == nullptr)
+    {
         return nullptr;
+    }
     const auto index = static_cast<std::size_t>(std::countr_one(page->usedSlots));
     page->usedSlots |= Bit(index);
     return page->base + index * slotSize;
@@ -60,11 +67,15 @@ bool TrampolinePool::Write(std::uint8_t* slot, const std::uint8_t* code, std::si
 {
     Page* page = FindPage(slot);
     if (page == nullptr || size > slotSize)
+    {
         return false;
+    }
     if (page->executable)
     {
         if (!backend.Protect(page->base, pageSize, PageAccess::ReadWrite, nullptr))
+        {
             return false;
+        }
         page->executable = false;
     }
     std::memcpy(slot, code, size);
@@ -83,20 +94,27 @@ void TrampolinePool::Release(std::uint8_t* slot) noexcept
 {
     Page* page = FindPage(slot);
     if (page == nullptr)
+    {
         return;
+    }
     page->usedSlots &= ~Bit(static_cast<std::size_t>(slot - page->base) / slotSize);
     if (page->usedSlots != 0)
+    {
         return;
+    }
     backend.FreePage(page->base);
-    pages.erase(pages.begin() + (page - pages.data()));
+    std::copy(page + 1, pages.data() + pageCount, page);
+    --pageCount;
 }
 
 TrampolinePool::Page* TrampolinePool::FindPage(const std::uint8_t* slot) noexcept
 {
-    for (Page& page : pages)
+    for (std::size_t i = 0; i < pageCount; ++i)
     {
-        if (slot >= page.base && slot < page.base + slotsPerPage * slotSize)
-            return &page;
+        if (slot >= pages[i].base && slot < pages[i].base + slotsPerPage * slotSize)
+        {
+            return &pages[i];
+        }
     }
     return nullptr;
 }
@@ -105,39 +123,39 @@ TrampolinePool::Page* TrampolinePool::PageWithFreeSlot() noexcept
 {
     const std::uint64_t full =
         slotsPerPage == maxSlotsPerPage ? ~std::uint64_t{0} : Bit(slotsPerPage) - 1;
-    for (Page& page : pages)
+    for (std::size_t i = 0; i < pageCount; ++i)
     {
-        if (page.usedSlots != full)
-            return &page;
+        if (pages[i].usedSlots != full)
+        {
+            return &pages[i];
+        }
     }
     return nullptr;
 }
 
 TrampolinePool::Page* TrampolinePool::AddPage() noexcept
 {
-    if (slotsPerPage == 0)
-        return nullptr;
     // Room in the list first, so that a page once allocated cannot be lost.
-    try
-    {
-        pages.reserve(pages.size() + 1);
-    }
-    catch (const std::bad_alloc&)
+    if (slotsPerPage == 0 || pageCount == maxPages)
     {
         return nullptr;
     }
     auto* base = static_cast<std::uint8_t*>(backend.AllocatePage());
     if (base == nullptr)
+    {
         return nullptr;
+    }
     std::memset(base, int3, pageSize);
-    pages.push_back(Page{base, 0, false});
-    return &pages.back();
+    pages[pageCount] = Page{base, 0, false};
+    return &pages[pageCount++];
 }
 
 bool TrampolinePool::MakeExecutable(Page& page) noexcept
 {
     if (!backend.Protect(page.base, pageSize, PageAccess::ReadExecute, nullptr))
+    {
         return false;
+    }
     page.executable = true;
     return true;
 }

@@ -2,21 +2,25 @@
 
 #include "detour/MemoryBackend.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 // Executable memory for trampolines: whole pages from the backend, carved into
 // fixed-size slots. A page is never writable and executable at once: it is
 // made read-write while a slot is written and read-execute again straight
 // after, so the page's other trampolines cannot run during that window.
 // Installation happens on one thread at start-up, before any hooked code runs;
-// the pool is not thread-safe.
+// the pool is not thread-safe. The list of pages has a fixed capacity, so the
+// pool allocates nothing but the pages themselves.
 class TrampolinePool
 {
   public:
     // Large enough for the longest trampoline (see maxTrampolineLength).
     static constexpr std::size_t slotSize = 64;
+    // Far more trampolines than any plug-in installs (each page holds up to
+    // 64); Acquire gives null once every page is full.
+    static constexpr std::size_t maxPages = 32;
 
     explicit TrampolinePool(MemoryBackend& backend) noexcept;
     ~TrampolinePool();
@@ -35,7 +39,7 @@ class TrampolinePool
     void Release(std::uint8_t* slot) noexcept;
 
     MemoryBackend& Backend() const noexcept { return backend; }
-    std::size_t PageCount() const noexcept { return pages.size(); }
+    std::size_t PageCount() const noexcept { return pageCount; }
     std::size_t SlotsInUse() const noexcept;
 
   private:
@@ -54,5 +58,6 @@ class TrampolinePool
     MemoryBackend& backend;
     std::size_t pageSize;
     std::size_t slotsPerPage;
-    std::vector<Page> pages;
+    std::array<Page, maxPages> pages{};
+    std::size_t pageCount = 0;
 };

@@ -1,6 +1,9 @@
 #include "SettingsReference.h"
+#include "settings/DecimalNumber.h"
 #include "settings/SettingsLine.h"
 #include "settings/SettingsReader.h"
+
+#include <fast_float/fast_float.h>
 
 #include <bit>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -31,9 +35,38 @@ namespace
     std::abort();
 }
 
+// fast_float as a second reference for the conversion, beside the
+// reference's strtof: every number the grammar scan accepts, used or not,
+// must convert to the same bits. fast_float reads signs and words of its own,
+// so it is given only accepted numbers, without a leading plus.
+void CheckNumberAgainstFastFloat(std::string_view number, std::string_view input)
+{
+    const char* first = number.data();
+    const char* last = first + number.size();
+    if (*first == '+')
+    {
+        ++first;
+    }
+    float expected = 0.0f;
+    const fast_float::from_chars_result result = fast_float::from_chars(first, last, expected);
+    if (result.ec != std::errc() || result.ptr != last)
+    {
+        Disagree("fast_float does not read a number the scanner accepted", input);
+    }
+    if (std::bit_cast<std::uint32_t>(DecimalToFloat(number)) !=
+        std::bit_cast<std::uint32_t>(expected))
+    {
+        Disagree("fast_float gives different value bits", input);
+    }
+}
+
 void CheckLine(std::string_view line, std::string_view input)
 {
     const ScannedLine scanned = ScanSettingsLine(line);
+    if (!scanned.number.empty())
+    {
+        CheckNumberAgainstFastFloat(scanned.number, input);
+    }
     const ReferenceLine expected = ReferenceScanLine(line);
     const bool used = scanned.verdict == LineVerdict::Applied;
     if (used != expected.used)

@@ -11,7 +11,7 @@
 // cross-check the plug-in's scanner and reader under fuzzing. It shares no
 // code with settings/: the number is recognised by an explicit state machine
 // (longest accepted prefix) and converted by glibc's strtof, which rounds
-// correctly.
+// correctly. The fuzzer holds the conversion against fast_float as well.
 
 struct ReferenceLine
 {

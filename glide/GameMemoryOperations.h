@@ -59,7 +59,7 @@ struct GameMemoryOperations
 
     std::uint32_t RunOriginalPhysics(Mover mover, StepRecord step)
     {
-        return reinterpret_cast<PhysicsMethod>(physicsTrampoline)(mover, nullptr, step);
+        return reinterpret_cast<PhysicsMethod>(physicsTrampoline)(mover, step);
     }
 };
 

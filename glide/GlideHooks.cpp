@@ -14,16 +14,30 @@ namespace
 // PhysicsHook goes on here once it has found the gate open, by a jump, so
 // this has the physics method's convention and returns the game's result
 // itself. Only the assembly reaches it, by the symbol given here.
-__attribute__((used)) std::uint32_t VANTREL_FASTCALL
-PhysicsWithGateOpen(GameMover* mover, void* unusedEdx, GameStepRecord* step) noexcept
-    asm("vantrelPhysicsWithGateOpen");
+__attribute__((used)) PhysicsMethodType PhysicsWithGateOpen asm("vantrelPhysicsWithGateOpen");
 
-std::uint32_t VANTREL_FASTCALL PhysicsWithGateOpen(GameMover* mover, void*,
-                                                   GameStepRecord* step) noexcept
+// The step record pointer is read from the stack slot the game's call left it
+// in (the first stack argument lies at the frame's canonical frame address),
+// not through the parameter. GCC copies a stack parameter into a register on
+// entry and, in a function with branches, stores it back into its slot before
+// the tail call: two instructions on every path, the paths that never look at
+// the step record among them. Read from the slot afresh at each use, it costs
+// one load on the paths that scale the movement, and the tail call finds the
+// slot as the game left it, with nothing to store. (A single value for both
+// uses would be stored back just the same.) Always inlined, so the frame it
+// reads is PhysicsWithGateOpen's own.
+__attribute__((always_inline)) inline GameStepRecord* StepAsPassed()
+{
+    return *static_cast<GameStepRecord**>(__builtin_dwarf_cfa());
+}
+
+// The one place that reads the plug-in's settings: the step itself takes them
+// as an argument.
+std::uint32_t PhysicsWithGateOpen(GameMover* mover, GameStepRecord*) noexcept
 {
     GameMemoryOperations game;
-    ApplyGlide(game, mover, step);
-    return game.RunOriginalPhysics(mover, step);
+    ApplyGlide(game, glideSettings, mover, StepAsPassed());
+    return game.RunOriginalPhysics(mover, StepAsPassed());
 }
 
 } // namespace

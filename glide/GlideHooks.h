@@ -9,10 +9,12 @@ struct GameMover;
 struct GameStepRecord;
 
 // The game's physics method, as the trampoline runs it: mover in ECX, the
-// step record as the one stack argument, a 32-bit result in EAX. The EDX
-// parameter only fills the register slot and carries nothing.
-using PhysicsMethod = std::uint32_t(VANTREL_FASTCALL*)(GameMover* mover, void* unusedEdx,
-                                                       GameStepRecord* step) noexcept;
+// step record as the one stack argument, a 32-bit result in EAX.
+VANTREL_SILENCE_NON_MEMBER_THISCALL_BEGIN
+using PhysicsMethodType = std::uint32_t VANTREL_THISCALL(GameMover* mover,
+                                                         GameStepRecord* step) noexcept;
+VANTREL_SILENCE_NON_MEMBER_THISCALL_END
+using PhysicsMethod = PhysicsMethodType*;
 
 // Code addresses that run the game's own methods as they were before the
 // detour. Null from load; start-up stores each once, before the game can call
@@ -25,9 +27,7 @@ extern "C" void* stateTrampoline;
 // what the game's own method returns. Written in assembly (so its symbol is
 // pinned here), because it runs on every physics step of the game and no
 // compiler gives the closed gate a path as short as a test and a jump.
-std::uint32_t VANTREL_FASTCALL PhysicsHook(GameMover* mover, void* unusedEdx,
-                                           GameStepRecord* step) noexcept
-    asm(VANTREL_ASM_NAME(PhysicsHook));
+PhysicsMethodType PhysicsHook asm(VANTREL_ASM_NAME(PhysicsHook));
 
 // Stands in front of the game's state method. Not callable from C++: it sets
 // the glide gate from the state code and jumps on into stateTrampoline with

@@ -18,14 +18,17 @@ struct GlideMode
     bool liftDown;
 };
 
-// A mode value that is not a number fails every comparison and so selects
-// nothing.
+// A mode value that is not a number fails every lower test and so selects
+// nothing. Past a lower test the value is a number, so "not at or above" the
+// upper limit is the same as "below" it; written so, it lets the compiler
+// compare the mode value with the limit in memory, without loading the limit
+// first.
 constexpr GlideMode GlideModeFor(float modeValue)
 {
     using namespace GlideBand;
     return GlideMode{
-        .glide = glideLower < modeValue && modeValue < glideUpper,
-        .liftUp = liftUpLower < modeValue && modeValue < glideUpper,
-        .liftDown = glideLower < modeValue && modeValue < liftDownUpper,
+        .glide = glideLower < modeValue && !(modeValue >= glideUpper),
+        .liftUp = liftUpLower < modeValue && !(modeValue >= glideUpper),
+        .liftDown = glideLower < modeValue && !(modeValue >= liftDownUpper),
     };
 }

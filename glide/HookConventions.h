@@ -8,12 +8,16 @@
 #endif
 
 // The game's physics method is a member function: the object in ECX and one
-// stack argument that the callee removes. A fastcall function takes its first
-// two arguments in ECX and EDX and also removes its stack arguments, so one
-// with an unused second (EDX) parameter has exactly that shape. GCC's thiscall
-// attribute would say it directly but warns under -Wpedantic on a free
-// function.
-#define VANTREL_FASTCALL __attribute__((fastcall))
+// stack argument that the callee removes, which is GCC's thiscall. (Typed as
+// fastcall with an unused EDX parameter instead, every call would set EDX for
+// nothing.) GCC applies the attribute to a free function too but warns that it
+// is not a member function; so each function type of that convention is named
+// once, with the warning silenced for that one declaration, and functions are
+// declared with the type rather than with the attribute.
+#define VANTREL_THISCALL __attribute__((thiscall))
+#define VANTREL_SILENCE_NON_MEMBER_THISCALL_BEGIN                                                  \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wattributes\"")
+#define VANTREL_SILENCE_NON_MEMBER_THISCALL_END _Pragma("GCC diagnostic pop")
 
 // Hand-written entry points are top-level assembly, which must spell symbol
 // names as the object format does: mingw prefixes C names with an underscore,

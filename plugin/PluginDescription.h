@@ -3,9 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 
-// The host's interface record. The plug-in never reads it: only its address
-// passes through the entry points, so an opaque type is all it needs.
-struct SKSEInterface;
+// The leading fields of the host's interface record, the only ones the
+// plug-in reads (function pointers follow them, which it never touches). The
+// host fills isEditor with a non-zero value when it runs inside the game's
+// editor rather than the game.
+struct SKSEInterface
+{
+    std::uint32_t skseVersion;
+    std::uint32_t runtimeVersion;
+    std::uint32_t editorVersion;
+    std::uint32_t isEditor;
+};
+
+static_assert(offsetof(SKSEInterface, isEditor) == 12);
 
 // The record the host hands to SKSEPlugin_Query for the plug-in to describe
 // itself. The layout is the host's, byte for byte.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Counts the machine instructions one physics call executes in each of the
-# five cases (undetoured, and through the detour and PhysicsHook with the gate
-# closed, out of the band, gliding and lifting) under callgrind, and prints the
-# extra instructions per call over the undetoured call. The count is exact and
-# the same on any machine for the same build.
+# Counts the machine instructions one physics call executes undetoured and on
+# each path through the detour and PhysicsHook (gate closed, mode value above
+# and below the band, plain glide, lift-up, lift-down) under callgrind, and
+# prints the extra instructions per call over the undetoured call. The count
+# is exact and the same on any machine for the same build.
 #
 #   scripts/count-hook-instructions.sh [BUILD_DIR] [--check]
 #
@@ -60,7 +60,8 @@ count() {
 few=1000
 many=11000
 declare -A per_call
-for name in direct gate_closed out_of_band glide lift_up; do
+cases=(direct gate_closed above_band below_band glide lift_up lift_down)
+for name in "${cases[@]}"; do
   low=$(count "$name" $few)
   high=$(count "$name" $many)
   per_call[$name]=$(( (high - low) / (many - few) ))
@@ -70,10 +71,16 @@ for name in direct gate_closed out_of_band glide lift_up; do
   fi
 done
 
-declare -A budget=([gate_closed]=8 [out_of_band]=14 [glide]=30 [lift_up]=30)
+# One instruction over the floor of compiled code with the tests in the order
+# the glide takes them (gate, lower band limit, upper limit, descent, lift
+# bands): the gate test and the two jumps of the detour and the trampoline
+# alone are 5; the lower band test and its exit 3 more; the upper test 2 more.
+# Lift-down tests both lift bands and subtracts: one more than plain glide.
+declare -A budget=([gate_closed]=6 [above_band]=11 [below_band]=9 [glide]=32 [lift_up]=31
+                   [lift_down]=33)
 over=0
 printf '%-12s %14s %12s %8s\n' case instr/call extra budget
-for name in direct gate_closed out_of_band glide lift_up; do
+for name in "${cases[@]}"; do
   extra=$(( per_call[$name] - per_call[direct] ))
   if [ "$name" = direct ]; then
     printf '%-12s %14d %12s %8s\n' "$name" "${per_call[$name]}" - -
@@ -88,5 +95,6 @@ for name in direct gate_closed out_of_band glide lift_up; do
 done
 
 if [ $check -eq 1 ] && [ $over -eq 1 ]; then
+  echo "count-hook-instructions.sh: a path through PhysicsHook runs more instructions than its budget" >&2
   exit 1
 fi

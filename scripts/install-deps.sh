@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  googletest libbenchmark-dev libbenchmark-dev:i386 valgrind libc6-dbg:i386
+  googletest libbenchmark-dev libbenchmark-dev:i386 valgrind libc6-dbg:i386 libfast-float-dev
   wine wine32:i386
   zip unzip file python3
 )

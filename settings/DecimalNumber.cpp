@@ -1,4 +1,4 @@
-#include "DecimalNumber.h"
+#include "settings/DecimalNumber.h"
 
 #include <array>
 #include <bit>

@@ -1,8 +1,8 @@
-#include "GlideSettings.h"
+#include "settings/GlideSettings.h"
 
-#include "SettingsReader.h"
+#include "settings/SettingsFile.h"
 
-GlideSettings glideSettings;
+constinit GlideSettings glideSettings;
 
 void LoadGlideSettings() noexcept
 {

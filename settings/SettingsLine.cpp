@@ -1,11 +1,24 @@
-#include "SettingsLine.h"
+#include "settings/SettingsLine.h"
 
-#include "DecimalNumber.h"
+#include "settings/DecimalNumber.h"
 
 #include <cmath>
 
 namespace
 {
+
+// Every position here is within the line, so the part is taken without the
+// range check of string_view::substr, whose exception the plug-in cannot
+// carry.
+std::string_view Part(std::string_view text, std::size_t from, std::size_t length)
+{
+    return std::string_view(text.data() + from, length);
+}
+
+std::string_view From(std::string_view text, std::size_t from)
+{
+    return Part(text, from, text.size() - from);
+}
 
 std::size_t SkipWhiteSpace(std::string_view text, std::size_t from)
 {
@@ -77,7 +90,7 @@ ScannedLine ScanSettingsLine(std::string_view line) noexcept
     if (nul != std::string_view::npos)
     {
         scanned.cutAtNul = true;
-        line = line.substr(0, nul);
+        line = Part(line, 0, nul);
     }
 
     const std::size_t tokenStart = SkipWhiteSpace(line, 0);
@@ -87,22 +100,22 @@ ScannedLine ScanSettingsLine(std::string_view line) noexcept
         return scanned;
     }
     const std::size_t tokenEnd = SkipToken(line, tokenStart);
-    scanned.token = line.substr(tokenStart, tokenEnd - tokenStart);
+    scanned.token = Part(line, tokenStart, tokenEnd - tokenStart);
 
     // The token ends at white space or at the end of the line; only in the
     // first case can a number follow.
     const std::size_t numberStart = SkipWhiteSpace(line, tokenEnd);
     const std::size_t numberLength =
-        numberStart > tokenEnd ? DecimalNumberLength(line.substr(numberStart)) : 0;
+        numberStart > tokenEnd ? DecimalNumberLength(From(line, numberStart)) : 0;
     if (numberLength > 0)
     {
-        scanned.number = line.substr(numberStart, numberLength);
+        scanned.number = Part(line, numberStart, numberLength);
         scanned.value = DecimalToFloat(scanned.number);
-        scanned.rest = line.substr(numberStart + numberLength);
+        scanned.rest = From(line, numberStart + numberLength);
     }
     else
     {
-        scanned.rest = line.substr(tokenEnd);
+        scanned.rest = From(line, tokenEnd);
     }
     scanned.verdict = Judge(scanned);
     return scanned;

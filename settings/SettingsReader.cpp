@@ -1,83 +1,107 @@
-#include "SettingsReader.h"
+#include "settings/SettingsReader.h"
 
-#include <fstream>
-#include <string>
+#include "settings/MallocMemory.h"
+#include "settings/SettingsLines.h"
+
+#include <algorithm>
+#include <ios>
+#include <streambuf>
+
+namespace
+{
+
+// Takes bytes straight from the stream's buffer, so that the bytes delivered
+// before a failing read are kept, and sets the stream's state as its own
+// reads would: end of file at the end, bad after an exception from the
+// buffer. An exception that the stream's mask asks for counts as a failure.
+class StreamSource
+{
+  public:
+    explicit StreamSource(std::istream& in) noexcept : in(in) {}
+
+    SourceRead Read(char* into, std::size_t capacity) noexcept
+    {
+        std::size_t size = 0;
+        try
+        {
+            if (!in)
+            {
+                return {0, in.bad()};
+            }
+            std::streambuf& buffer = *in.rdbuf();
+            while (size < capacity)
+            {
+                // in_avail may count bytes a file still holds beyond the
+                // buffer; should they not come, the byte-wise read below
+                // finds the end.
+                const std::streamsize buffered = buffer.in_avail();
+                if (buffered > 0)
+                {
+                    const auto wanted =
+                        std::min(static_cast<std::size_t>(buffered), capacity - size);
+                    const std::streamsize got =
+                        buffer.sgetn(into + size, static_cast<std::streamsize>(wanted));
+                    if (got > 0)
+                    {
+                        size += static_cast<std::size_t>(got);
+                        continue;
+                    }
+                }
+                const std::streambuf::int_type next = buffer.sbumpc();
+                if (std::streambuf::traits_type::eq_int_type(next,
+                                                             std::streambuf::traits_type::eof()))
+                {
+                    in.setstate(std::ios::eofbit);
+                    break;
+                }
+                into[size++] = std::streambuf::traits_type::to_char_type(next);
+            }
+            return {size, false};
+        }
+        catch (...)
+        {
+            MarkBad();
+            return {size, true};
+        }
+    }
+
+  private:
+    void MarkBad() noexcept
+    {
+        try
+        {
+            in.setstate(std::ios::badbit);
+        }
+        catch (...)
+        {
+            // The mask asked for this exception; the failure is reported
+            // through the result instead.
+        }
+    }
+
+    std::istream& in;
+};
+
+} // namespace
 
 bool ForEachSettingsLine(std::istream& in, const SettingsLineVisitor& visit) noexcept
 {
-    try
-    {
-        std::string line;
-        for (std::size_t lineNumber = 1; std::getline(in, line); ++lineNumber)
+    StreamSource source(in);
+    MallocMemory memory;
+    return ForEachSettingsLine(
+        source, memory,
+        [&visit](std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)
         {
-            // getline stops at the end of the stream without a line feed, and
-            // then the carriage return is the line's own byte.
-            if (!in.eof() && !line.empty() && line.back() == '\r')
+            try
             {
-                line.pop_back();
+                visit(lineNumber, line, scanned);
+                return true;
             }
-            visit(lineNumber, line, ScanSettingsLine(line));
-        }
-        return !in.bad();
-    }
-    catch (...)
-    {
-        // A line too long to hold, a stream that reports errors by throwing,
-        // or a visitor that throws: what was read so far stays read.
-        return false;
-    }
-}
-
-float& SettingOf(GlideSettings& settings, SettingKey key) noexcept
-{
-    switch (key)
-    {
-    case SettingKey::Falling_Speed:
-        return settings.Falling_Speed;
-    case SettingKey::LiftUp_Speed:
-        return settings.LiftUp_Speed;
-    case SettingKey::LiftDown_Speed:
-        return settings.LiftDown_Speed;
-    case SettingKey::Forward_Speed:
-        break;
-    }
-    return settings.Forward_Speed;
-}
-
-void ApplySettingsLine(const ScannedLine& scanned, GlideSettings& settings) noexcept
-{
-    if (scanned.verdict == LineVerdict::Applied)
-    {
-        SettingOf(settings, scanned.key) = scanned.value;
-    }
-}
-
-bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
-{
-    if (path == nullptr)
-    {
-        return false;
-    }
-    try
-    {
-        // Binary mode, with the carriage returns folded by the line splitter:
-        // the same bytes read the same on every system, and a 0x1A byte does
-        // not end the file as it would in msvcrt's text mode. The stream is
-        // opened for reading only and shares the file with everyone.
-        std::ifstream in(path, std::ios::in | std::ios::binary);
-        if (!in.is_open())
-        {
-            return false;
-        }
-        ForEachSettingsLine(in,
-                            [&settings](std::size_t, std::string_view, const ScannedLine& scanned)
-                            { ApplySettingsLine(scanned, settings); });
-        return true;
-    }
-    catch (...)
-    {
-        // Only opening can throw here (out of memory for the stream's
-        // buffer); nothing has been applied yet.
-        return false;
-    }
+            catch (...)
+            {
+                // A visitor that throws (out of memory for its own copy, say)
+                // ends the reading; what it saw so far stays seen.
+                return false;
+            }
+        });
 }

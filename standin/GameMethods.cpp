@@ -14,30 +14,22 @@ GameMethodLog gameMethodLog{};
 
 namespace
 {
-// The register-level caller lives in the page after the state method, its
-// three scratch words beside the mode value.
-constexpr std::uint32_t methodCallerAddress = 0x00654000;
-constexpr std::uint32_t callerSetupSlot = 0x01B16300;
-constexpr std::uint32_t callerEspSlot = 0x01B16304;
-constexpr std::uint32_t callerResultSlot = 0x01B16308;
-
 std::vector<std::uint8_t> physicsMethodCode;
 std::vector<std::uint8_t> stateMethodCode;
-std::uint32_t methodCallerReturnAddress = 0;
 
 // Assembles machine code for a known address, so relative calls can be
 // resolved as they are written.
-class CodeWriter
+class MachineCodeAssembler
 {
   public:
-    explicit CodeWriter(std::uint32_t address) : address(address) {}
+    explicit MachineCodeAssembler(std::uint32_t address) : address(address) {}
 
-    CodeWriter& Bytes(std::initializer_list<std::uint8_t> bytes)
+    MachineCodeAssembler& Bytes(std::initializer_list<std::uint8_t> bytes)
     {
         code.insert(code.end(), bytes);
         return *this;
     }
-    CodeWriter& Word(std::uint32_t value)
+    MachineCodeAssembler& Word(std::uint32_t value)
     {
         for (int shift = 0; shift < 32; shift += 8)
         {
@@ -45,7 +37,7 @@ class CodeWriter
         }
         return *this;
     }
-    CodeWriter& CallRelative(std::uint32_t target)
+    MachineCodeAssembler& CallRelative(std::uint32_t target)
     {
         Bytes({0xE8});
         return Word(target - (Here() + 4));
@@ -87,7 +79,7 @@ std::uint32_t StateMethodBody(const StateMethodEntry* entry)
 // 16-byte aligned local area, as a compiler makes for code with SSE locals.
 std::vector<std::uint8_t> PhysicsMethodAssembly(std::uint32_t address)
 {
-    CodeWriter code(address);
+    MachineCodeAssembler code(address);
     code.Bytes({0x55})             // push ebp
         .Bytes({0x8B, 0xEC})       // mov ebp, esp
         .Bytes({0x83, 0xE4, 0xF0}) // and esp, -16
@@ -105,7 +97,7 @@ std::vector<std::uint8_t> PhysicsMethodAssembly(std::uint32_t address)
 // stack as found on entry to the C++ body.
 std::vector<std::uint8_t> StateMethodAssembly(std::uint32_t address)
 {
-    CodeWriter code(address);
+    MachineCodeAssembler code(address);
     code.Bytes({0x83, 0xEC, 0x08})       // sub esp, 8
         .Bytes({0x56})                   // push esi
         .Bytes({0x8B, 0x74, 0x24, 0x10}) // mov esi, [esp+10h]      the state record
@@ -138,67 +130,7 @@ std::vector<std::uint8_t> UnrelocatableMethodAssembly()
             0x33, 0xC0, 0x5D, 0xC3};      // xor eax, eax / pop ebp / ret
 }
 
-// cdecl, the setup pointer as its one argument. The scratch words keep the
-// setup pointer and the caller's ESP while every register belongs to the call.
-std::vector<std::uint8_t> MethodCallerAssembly(std::uint32_t address)
-{
-    static_assert(offsetof(MethodCallSetup, target) == 0x00);
-    static_assert(offsetof(MethodCallSetup, ecx) == 0x04);
-    static_assert(offsetof(MethodCallSetup, edx) == 0x08);
-    static_assert(offsetof(MethodCallSetup, ebx) == 0x0C);
-    static_assert(offsetof(MethodCallSetup, esi) == 0x10);
-    static_assert(offsetof(MethodCallSetup, edi) == 0x14);
-    static_assert(offsetof(MethodCallSetup, ebp) == 0x18);
-    static_assert(offsetof(MethodCallSetup, argument) == 0x1C);
-    static_assert(offsetof(MethodCallSetup, stackBias) == 0x20);
-    static_assert(offsetof(MethodCallSetup, espAtCall) == 0x24);
-    static_assert(offsetof(MethodCallSetup, espAfterReturn) == 0x2C);
-    static_assert(offsetof(MethodCallSetup, eax) == 0x30);
-    static_assert(offsetof(MethodCallSetup, ebxAfter) == 0x34);
-    static_assert(offsetof(MethodCallSetup, esiAfter) == 0x38);
-    static_assert(offsetof(MethodCallSetup, ediAfter) == 0x3C);
-    static_assert(offsetof(MethodCallSetup, ebpAfter) == 0x40);
-
-    CodeWriter code(address);
-    code.Bytes({0x55, 0x53, 0x56, 0x57}) // push ebp / ebx / esi / edi
-        .Bytes({0x8B, 0x44, 0x24, 0x14}) // mov eax, [esp+14h]    the setup
-        .Bytes({0xA3})
-        .Word(callerSetupSlot) // mov [setup slot], eax
-        .Bytes({0x89, 0x25})
-        .Word(callerEspSlot)       // mov [esp slot], esp
-        .Bytes({0x83, 0xE4, 0xF0}) // and esp, -16
-        .Bytes({0x2B, 0x60, 0x20}) // sub esp, [eax+stackBias]
-        .Bytes({0xFF, 0x70, 0x1C}) // push dword [eax+argument]
-        .Bytes({0x89, 0x60, 0x24}) // mov [eax+espAtCall], esp
-        .Bytes({0x8B, 0x48, 0x04}) // mov ecx, [eax+ecx]
-        .Bytes({0x8B, 0x50, 0x08}) // mov edx, [eax+edx]
-        .Bytes({0x8B, 0x58, 0x0C}) // mov ebx, [eax+ebx]
-        .Bytes({0x8B, 0x70, 0x10}) // mov esi, [eax+esi]
-        .Bytes({0x8B, 0x78, 0x14}) // mov edi, [eax+edi]
-        .Bytes({0x8B, 0x68, 0x18}) // mov ebp, [eax+ebp]
-        .Bytes({0xFF, 0x10});      // call [eax+target]
-    methodCallerReturnAddress = code.Here();
-    code.Bytes({0xA3})
-        .Word(callerResultSlot) // mov [result slot], eax
-        .Bytes({0xA1})
-        .Word(callerSetupSlot)     // mov eax, [setup slot]
-        .Bytes({0x89, 0x60, 0x2C}) // mov [eax+espAfterReturn], esp
-        .Bytes({0x89, 0x58, 0x34}) // mov [eax+ebxAfter], ebx
-        .Bytes({0x89, 0x70, 0x38}) // mov [eax+esiAfter], esi
-        .Bytes({0x89, 0x78, 0x3C}) // mov [eax+ediAfter], edi
-        .Bytes({0x89, 0x68, 0x40}) // mov [eax+ebpAfter], ebp
-        .Bytes({0x8B, 0x0D})
-        .Word(callerResultSlot)    // mov ecx, [result slot]
-        .Bytes({0x89, 0x48, 0x30}) // mov [eax+eax], ecx
-        .Bytes({0x8B, 0x25})
-        .Word(callerEspSlot)             // mov esp, [esp slot]
-        .Bytes({0x8B, 0xC1})             // mov eax, ecx
-        .Bytes({0x5F, 0x5E, 0x5B, 0x5D}) // pop edi / esi / ebx / ebp
-        .Bytes({0xC3});                  // ret
-    return code.Code();
-}
-
-std::string WriteCode(const char* what, std::uint32_t address,
+std::string PlaceMethodCode(const char* what, std::uint32_t address,
                       const std::vector<std::uint8_t>& code)
 {
     const auto length = static_cast<std::uint32_t>(code.size());
@@ -232,14 +164,6 @@ std::string InstallGameCode(GameBuild build)
     {
         return problem;
     }
-    for (std::uint32_t slot : {callerSetupSlot, callerEspSlot, callerResultSlot})
-    {
-        if (!GameImage::Covers(slot, 4))
-        {
-            return "the game image does not hold the caller's scratch words";
-        }
-    }
-
     physicsMethodCode = build == GameBuild::UnrelocatablePhysicsMethod
                             ? UnrelocatableMethodAssembly()
                             : PhysicsMethodAssembly(HookTargets::physicsMethodAddress);
@@ -248,10 +172,8 @@ std::string InstallGameCode(GameBuild build)
                           : StateMethodAssembly(HookTargets::stateMethodAddress);
 
     for (std::string problem :
-         {WriteCode("physics method", HookTargets::physicsMethodAddress, physicsMethodCode),
-          WriteCode("state method", HookTargets::stateMethodAddress, stateMethodCode),
-          WriteCode("method caller", methodCallerAddress,
-                    MethodCallerAssembly(methodCallerAddress))})
+         {PlaceMethodCode("physics method", HookTargets::physicsMethodAddress, physicsMethodCode),
+          PlaceMethodCode("state method", HookTargets::stateMethodAddress, stateMethodCode)})
     {
         if (!problem.empty())
         {
@@ -280,13 +202,6 @@ std::uint32_t CallStateMethod(GameStateOwner* owner, GameStateRecord* record)
 {
     using Method = std::uint32_t(__fastcall*)(GameStateOwner*, std::uint32_t, GameStateRecord*);
     return reinterpret_cast<Method>(HookTargets::stateMethodAddress)(owner, 0, record);
-}
-
-std::uint32_t CallMethodWithRegisters(MethodCallSetup& setup)
-{
-    using Caller = std::uint32_t (*)(MethodCallSetup*);
-    setup.returnAddress = methodCallerReturnAddress;
-    return reinterpret_cast<Caller>(methodCallerAddress)(&setup);
 }
 
 std::uint32_t RunGamePhysics(GameMover* mover, GameStepRecord* step)

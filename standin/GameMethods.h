@@ -61,9 +61,9 @@ struct GameMethodLog
 
 extern GameMethodLog gameMethodLog;
 
-// Writes both methods (in the chosen build) and the register-level caller
-// into the game image, then makes their pages executable and read-only, as a
-// game's code is. Empty on success, otherwise a message for the user.
+// Writes both methods (in the chosen build) into the game image, then makes
+// their pages executable and read-only, as a game's code is. Empty on success, otherwise a message
+// for the user.
 std::string InstallGameCode(GameBuild build = GameBuild::Standard);
 
 // The bytes InstallGameCode wrote for each method, whole.
@@ -74,35 +74,6 @@ const std::vector<std::uint8_t>& StateMethodCode();
 // code would: the mover or the owner in ECX, the record on the stack.
 std::uint32_t CallPhysicsMethod(GameMover* mover, GameStepRecord* step);
 std::uint32_t CallStateMethod(GameStateOwner* owner, GameStateRecord* record);
-
-// A call of a method with the physics and state methods' convention (ECX and
-// one stack argument the callee removes) from hand-written code, with every
-// register chosen and the stack misaligned on purpose: the game keeps its
-// stack only 4-byte aligned.
-struct MethodCallSetup
-{
-    // Filled in by the caller.
-    std::uint32_t target;
-    std::uint32_t ecx;
-    std::uint32_t edx;
-    std::uint32_t ebx;
-    std::uint32_t esi;
-    std::uint32_t edi;
-    std::uint32_t ebp;
-    std::uint32_t argument;
-    std::uint32_t stackBias; // ESP is a multiple of 16 minus this before the argument is pushed
-    // Filled in by the call.
-    std::uint32_t espAtCall; // with the argument pushed, just before the call
-    std::uint32_t returnAddress;
-    std::uint32_t espAfterReturn;
-    std::uint32_t eax;
-    std::uint32_t ebxAfter;
-    std::uint32_t esiAfter;
-    std::uint32_t ediAfter;
-    std::uint32_t ebpAfter;
-};
-
-std::uint32_t CallMethodWithRegisters(MethodCallSetup& setup);
 
 // The game's physics, the part of its physics method after the frame is set
 // up: records what it finds, moves the body by the step's movement and its

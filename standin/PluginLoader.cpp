@@ -66,7 +66,7 @@ std::string OpenPlugin(const char* path, OpenedPlugin& plugin)
 }
 
 std::string QueryPlugin(const OpenedPlugin& plugin, const char* path, const HostInterface& host,
-                        PluginDescription& description)
+                        PluginInfo& description)
 {
     if (!plugin.query(&host, &description))
     {
@@ -85,7 +85,7 @@ std::string StartPlugin(const OpenedPlugin& plugin, const char* path, const Host
 }
 
 std::string LoadPluginLikeHost(const char* path, const HostInterface& host, OpenedPlugin& plugin,
-                               PluginDescription& description)
+                               PluginInfo& description)
 {
     std::string problem = OpenPlugin(path, plugin);
     if (problem.empty())

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     {
         const HostInterface host{0x01090000, 0x09040000};
         OpenedPlugin plugin;
-        PluginDescription description{};
+        PluginInfo description{};
         if (std::string problem = LoadPluginLikeHost(pluginPath, host, plugin, description);
             !problem.empty())
         {
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         }
         std::printf("loaded %s: name \"%s\", version %u, description format %u\n", pluginPath,
                     description.name ? description.name : "(null)", description.version,
-                    description.infoVersion);
+                    description.descriptionVersion);
         std::printf("physics method 0x%08X %s, state method 0x%08X %s\n\n",
                     HookTargets::physicsMethodAddress,
                     DetourState(HookTargets::physicsMethodAddress), HookTargets::stateMethodAddress,

@@ -66,6 +66,52 @@ TEST_F(DetourTest, NullTargetOrReplacementIsRefused)
     EXPECT_EQ(pool.PageCount(), 0u);
 }
 
+// Data pages hold nothing that runs: a jump written there would only corrupt
+// the data.
+TEST_F(DetourTest, TargetOnAPageWithoutExecuteAccessIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        void (*protect)(void* pages, std::size_t count);
+    } protections[] = {
+        {"read-write", &MakeTestPagesReadWrite},
+        {"read-only", &MakeTestPagesReadOnly},
+    };
+    for (const auto& protection : protections)
+    {
+        SCOPED_TRACE(protection.name);
+        CodeBuffer buffer(addFunction);
+        protection.protect(buffer.Code(), 1);
+        const std::vector<std::uint8_t> before = buffer.Bytes();
+        backend.calledKinds.clear();
+        EXPECT_EQ(InstallDetour(buffer.Code(), reinterpret_cast<void*>(&CdeclReplacement), pool),
+                  nullptr);
+        EXPECT_EQ(buffer.Bytes(), before);
+        EXPECT_EQ(backend.calledKinds, (std::vector<std::string>{"IsReadable", "IsExecutable"}));
+        MakeTestPagesExecutable(buffer.Code(), 1);
+    }
+    EXPECT_EQ(pool.PageCount(), 0u);
+}
+
+// A second install of the same hook would find its own jump and relocate it
+// into the trampoline, which would then lead straight back into the hook.
+TEST_F(DetourTest, SecondDetourToTheSameReplacementIsRefused)
+{
+    CodeBuffer buffer(addFunction);
+    void* replacement = reinterpret_cast<void*>(&CdeclReplacement);
+    void* trampoline = InstallDetour(buffer.Code(), replacement, pool);
+    ASSERT_NE(trampoline, nullptr);
+    const std::vector<std::uint8_t> afterFirst = buffer.Bytes();
+
+    EXPECT_EQ(InstallDetour(buffer.Code(), replacement, pool), nullptr);
+
+    EXPECT_EQ(buffer.Bytes(), afterFirst);
+    EXPECT_EQ(pool.SlotsInUse(), 1u);
+    EXPECT_EQ(Invoke(trampoline, Convention::Cdecl, 2, 3), 5);
+    EXPECT_EQ(Invoke(buffer.Code(), Convention::Cdecl, 2, 3), ReplacementResult(2, 3));
+}
+
 CdeclFunction firstTrampoline = nullptr;
 CdeclFunction secondTrampoline = nullptr;
 std::string trace;
@@ -132,8 +178,10 @@ struct FailureRun
     explicit FailureRun(bool withEarlierTrampoline)
     {
         if (withEarlierTrampoline)
+        {
             earlierTrampoline =
                 InstallDetour(earlier.Code(), reinterpret_cast<void*>(&CdeclReplacement), pool);
+        }
         firstCall = backend.calls;
     }
 
@@ -192,10 +240,12 @@ TEST(DetourFailure, EachFailingMemoryCallLeavesTargetAndPoolAsTheyWere)
             EXPECT_EQ(Invoke(trampoline, Convention::Cdecl, 2, 3), 5);
             EXPECT_EQ(Invoke(run.target.Code(), Convention::Cdecl, 2, 3), ReplacementResult(2, 3));
         }
-        std::set<std::string> everyKind = {"IsReadable", "Protect", "Restore",
+        std::set<std::string> everyKind = {"IsReadable", "IsExecutable", "Protect", "Restore",
                                            "FlushInstructionCache"};
         if (!withEarlierTrampoline)
+        {
             everyKind.insert("AllocatePage");
+        }
         EXPECT_EQ(failedKinds, everyKind);
     }
 }

@@ -29,10 +29,14 @@ class InstrumentedBackend final : public MemoryBackend
     void* AllocatePage() override
     {
         if (Fails("AllocatePage"))
+        {
             return nullptr;
+        }
         void* page = system.AllocatePage();
         if (page != nullptr)
+        {
             allocatedPages[Address(page)] = PageAccess::ReadWrite;
+        }
         return page;
     }
 
@@ -46,20 +50,28 @@ class InstrumentedBackend final : public MemoryBackend
                  SavedProtection* previous) override
     {
         if (Fails("Protect"))
+        {
             return false;
+        }
         if (!system.Protect(address, size, access, previous))
+        {
             return false;
+        }
         ForEachAllocatedPage(address, size, [&](PageAccess& current) { current = access; });
         if (access == PageAccess::ReadWriteExecute)
+        {
             ForEachAllocatedPage(
                 address, size, [&](PageAccess&) { allocatedPageWasWritableAndExecutable = true; });
+        }
         return true;
     }
 
     bool Restore(void* address, std::size_t size, SavedProtection previous) override
     {
         if (Fails("Restore"))
+        {
             return false;
+        }
         // Trampoline pages only move between the two protections the pool
         // names; a restore to some saved value would escape this check.
         ForEachAllocatedPage(address, size,
@@ -70,15 +82,28 @@ class InstrumentedBackend final : public MemoryBackend
     bool FlushInstructionCache(const void* address, std::size_t size) override
     {
         if (Fails("FlushInstructionCache"))
+        {
             return false;
+        }
         return system.FlushInstructionCache(address, size);
     }
 
     bool IsReadable(const void* address, std::size_t size) override
     {
         if (Fails("IsReadable"))
+        {
             return false;
+        }
         return system.IsReadable(address, size);
+    }
+
+    bool IsExecutable(const void* address, std::size_t size) override
+    {
+        if (Fails("IsExecutable"))
+        {
+            return false;
+        }
+        return system.IsExecutable(address, size);
     }
 
   private:
@@ -92,7 +117,9 @@ class InstrumentedBackend final : public MemoryBackend
         calledKinds.emplace_back(kind);
         const bool fails = failingCall == calls++;
         if (fails)
+        {
             failedKinds.emplace_back(kind);
+        }
         return fails;
     }
 
@@ -104,7 +131,9 @@ class InstrumentedBackend final : public MemoryBackend
         for (auto& [base, access] : allocatedPages)
         {
             if (base < end && begin < base + PageSize())
+            {
                 action(access);
+            }
         }
     }
 

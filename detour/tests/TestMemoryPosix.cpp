@@ -15,7 +15,9 @@ namespace
 void ProtectTestPages(void* pages, std::size_t count, int protection)
 {
     if (mprotect(pages, count * TestPageSize(), protection) != 0)
+    {
         throw std::runtime_error("mprotect failed");
+    }
 }
 
 } // namespace
@@ -34,7 +36,9 @@ PageState QueryPage(const void* address)
         std::string permissions;
         fields >> std::hex >> start >> dash >> end >> permissions;
         if (fields && start <= wanted && wanted < end && permissions.size() >= 3)
+        {
             return {permissions[0] == 'r', permissions[1] == 'w', permissions[2] == 'x'};
+        }
     }
     throw std::runtime_error("address not mapped");
 }
@@ -49,7 +53,9 @@ void* AllocateTestPages(std::size_t count)
     void* pages = mmap(nullptr, count * TestPageSize(), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED)
+    {
         throw std::runtime_error("mmap failed");
+    }
     return pages;
 }
 
@@ -61,6 +67,11 @@ void MakeTestPagesExecutable(void* pages, std::size_t count)
 void MakeTestPagesReadOnly(void* pages, std::size_t count)
 {
     ProtectTestPages(pages, count, PROT_READ);
+}
+
+void MakeTestPagesReadWrite(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PROT_READ | PROT_WRITE);
 }
 
 void FreeTestPages(void* pages, std::size_t count)

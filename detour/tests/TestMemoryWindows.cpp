@@ -11,7 +11,9 @@ void ProtectTestPages(void* pages, std::size_t count, DWORD protection)
 {
     DWORD old = 0;
     if (!VirtualProtect(pages, count * TestPageSize(), protection, &old))
+    {
         throw std::runtime_error("VirtualProtect failed");
+    }
 }
 
 } // namespace
@@ -20,7 +22,9 @@ PageState QueryPage(const void* address)
 {
     MEMORY_BASIC_INFORMATION info{};
     if (VirtualQuery(address, &info, sizeof info) == 0 || info.State != MEM_COMMIT)
+    {
         throw std::runtime_error("address not mapped");
+    }
     switch (info.Protect & 0xFF)
     {
     case PAGE_READONLY:
@@ -52,7 +56,9 @@ void* AllocateTestPages(std::size_t count)
     void* pages =
         VirtualAlloc(nullptr, count * TestPageSize(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (pages == nullptr)
+    {
         throw std::runtime_error("VirtualAlloc failed");
+    }
     return pages;
 }
 
@@ -64,6 +70,11 @@ void MakeTestPagesExecutable(void* pages, std::size_t count)
 void MakeTestPagesReadOnly(void* pages, std::size_t count)
 {
     ProtectTestPages(pages, count, PAGE_READONLY);
+}
+
+void MakeTestPagesReadWrite(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PAGE_READWRITE);
 }
 
 void FreeTestPages(void* pages, std::size_t)
@@ -82,7 +93,9 @@ std::vector<UnreadablePages> WaysToMakePagesUnreadable()
          [](void* pages, std::size_t count)
          {
              if (!VirtualFree(pages, count * TestPageSize(), MEM_DECOMMIT))
+             {
                  throw std::runtime_error("VirtualFree failed");
+             }
          }},
     };
 }

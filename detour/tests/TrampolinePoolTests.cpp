@@ -66,7 +66,9 @@ TEST_F(TrampolinePoolTest, AFullPageIsFollowedByAnotherAndAnEmptyOneIsGivenBack)
 {
     std::set<std::uint8_t*> slots;
     for (std::size_t i = 0; i < SlotsPerPage(); ++i)
+    {
         slots.insert(pool.Acquire());
+    }
     EXPECT_EQ(slots.size(), SlotsPerPage());
     EXPECT_EQ(slots.count(nullptr), 0u);
     EXPECT_EQ(*slots.rbegin() - *slots.begin(),
@@ -85,6 +87,20 @@ TEST_F(TrampolinePoolTest, AFullPageIsFollowedByAnotherAndAnEmptyOneIsGivenBack)
     EXPECT_EQ(pool.PageCount(), 1u);
     EXPECT_EQ(pool.SlotsInUse(), SlotsPerPage() - 1);
     EXPECT_EQ(pool.Acquire(), *slots.begin()) << "a released slot is used again";
+}
+
+// The page list has a fixed capacity; beyond it no further page is taken.
+TEST_F(TrampolinePoolTest, EveryPageFullGivesNullWithoutTakingAnother)
+{
+    const std::size_t capacity = TrampolinePool::maxPages * SlotsPerPage();
+    for (std::size_t i = 0; i < capacity; ++i)
+    {
+        ASSERT_NE(pool.Acquire(), nullptr) << i;
+    }
+    EXPECT_EQ(pool.PageCount(), TrampolinePool::maxPages);
+    EXPECT_EQ(pool.Acquire(), nullptr);
+    EXPECT_EQ(backend.allocatedPages.size(), TrampolinePool::maxPages);
+    EXPECT_EQ(pool.SlotsInUse(), capacity);
 }
 
 TEST_F(TrampolinePoolTest, DetoursBeyondOnePageAllRun)

@@ -1,3 +1,4 @@
+#include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace
 {
 
-// Captured during static initialisation, before any test touches the gate.
+// Captured during static initialisation, before any test runs.
 const bool gateAtLoad = glideEnabled.load();
 
 // A game with one mover and one step record, laid out as plain objects, that
@@ -82,22 +83,10 @@ struct FakeGame
     MoverObject mover{&motionState};
     StepObject step{{1.0f, 0.5f}};
 
-    std::uint32_t Step() { return GlidePhysicsStep(*this, &mover, &step); }
-};
+    GlideSettings settings{};
+    bool gateOpen = true;
 
-class GlidePhysics : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        glideEnabled.store(true);
-        glideSettings = GlideSettings{};
-    }
-    void TearDown() override
-    {
-        glideEnabled.store(true);
-        glideSettings = GlideSettings{};
-    }
+    std::uint32_t Step() { return GlidePhysicsStep(*this, settings, gateOpen, &mover, &step); }
 };
 
 std::uint32_t Bits(float value)
@@ -118,12 +107,12 @@ void ExpectMovement(const Movement& actual, const Movement& expected, const std:
     EXPECT_EQ(Bits(actual.y), Bits(expected.y)) << context << " y=" << actual.y;
 }
 
-TEST_F(GlidePhysics, GateIsOpenFromLoad)
+TEST(GlidePhysics, GateIsOpenFromLoad)
 {
     EXPECT_TRUE(gateAtLoad);
 }
 
-TEST_F(GlidePhysics, DefaultsAreTheDocumentedValues)
+TEST(GlidePhysics, DefaultsAreTheDocumentedValues)
 {
     const GlideSettings defaults;
     EXPECT_EQ(Bits(defaults.Forward_Speed), 0x40A33333u);
@@ -133,7 +122,7 @@ TEST_F(GlidePhysics, DefaultsAreTheDocumentedValues)
 }
 
 // The worked examples: velocity (3, -2, -9), movement (1, 0.5), default speeds.
-TEST_F(GlidePhysics, WorkedExamples)
+TEST(GlidePhysics, WorkedExamples)
 {
     const Velocity unchangedVelocity{3.0f, -2.0f, -9.0f};
     const Movement unchangedMovement{1.0f, 0.5f};
@@ -159,7 +148,7 @@ TEST_F(GlidePhysics, WorkedExamples)
         FakeGame game;
         game.modeValue = c.modeValue;
         game.motionState.velocity.z = c.verticalVelocity;
-        glideEnabled.store(c.gateOpen);
+        game.gateOpen = c.gateOpen;
 
         EXPECT_EQ(game.Step(), game.originalResult) << c.name;
 
@@ -173,39 +162,16 @@ TEST_F(GlidePhysics, WorkedExamples)
     EXPECT_FLOAT_EQ(scaled.y, 2.55f);
 }
 
-TEST_F(GlidePhysics, ClosedGateReadsNothing)
+TEST(GlidePhysics, ClosedGateReadsNothing)
 {
     FakeGame game;
-    glideEnabled.store(false);
+    game.gateOpen = false;
     game.Step();
     EXPECT_EQ(game.modeValueReads, 0);
     EXPECT_EQ(game.originalCalls, 1);
 }
 
-TEST_F(GlidePhysics, StateCodesCloseAndReopenTheGate)
-{
-    const struct
-    {
-        std::int32_t reopeningCode;
-    } cases[] = {{3}, {258}, {0}, {-1}};
-    for (const auto& c : cases)
-    {
-        ApplyStateCode(2);
-        FakeGame closed;
-        closed.Step();
-        ExpectVelocity(closed.velocitySeen, {3.0f, -2.0f, -9.0f}, "closed by 2");
-        ApplyStateCode(2); // a repeated 2 keeps it closed
-        EXPECT_FALSE(glideEnabled.load());
-
-        ApplyStateCode(c.reopeningCode);
-        FakeGame reopened;
-        reopened.Step();
-        ExpectVelocity(reopened.velocitySeen, {0.0f, 0.0f, -6.0f},
-                       "reopened by " + std::to_string(c.reopeningCode));
-    }
-}
-
-TEST_F(GlidePhysics, OnlyAStrictDescentIsAdjusted)
+TEST(GlidePhysics, OnlyAStrictDescentIsAdjusted)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float cases[] = {0.0f, -0.0f, 1.0f, nan, std::numeric_limits<float>::infinity()};
@@ -221,12 +187,12 @@ TEST_F(GlidePhysics, OnlyAStrictDescentIsAdjusted)
     }
 }
 
-TEST_F(GlidePhysics, DescentZeroesHorizontalVelocityWhateverItWas)
+TEST(GlidePhysics, DescentZeroesHorizontalVelocityWhateverItWas)
 {
-    const Velocity cases[] = {{0.0f, 0.0f, -1.0f},
-                              {-1e30f, 1e30f, -1.0f},
-                              {std::numeric_limits<float>::quiet_NaN(),
-                               -std::numeric_limits<float>::infinity(), -1.0f}};
+    const Velocity cases[] = {
+        {0.0f, 0.0f, -1.0f},
+        {-1e30f, 1e30f, -1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -1.0f}};
     for (const Velocity& v : cases)
     {
         FakeGame game;
@@ -237,7 +203,7 @@ TEST_F(GlidePhysics, DescentZeroesHorizontalVelocityWhateverItWas)
     }
 }
 
-TEST_F(GlidePhysics, DescentIsReadAgainAfterTheMovementIsScaled)
+TEST(GlidePhysics, DescentIsReadAgainAfterTheMovementIsScaled)
 {
     FakeGame game;
     game.movementWriteChangesVelocity = true;
@@ -246,9 +212,9 @@ TEST_F(GlidePhysics, DescentIsReadAgainAfterTheMovementIsScaled)
     EXPECT_EQ(game.velocitySeen.z, -2.0f); // -3 / 1.5, not -9 / 1.5
 }
 
-TEST_F(GlidePhysics, SettingsShapeTheResult)
+TEST(GlidePhysics, SettingsShapeTheResult)
 {
-    glideSettings = GlideSettings{2.0f, 3.0f, 0.5f, 4.0f};
+    const GlideSettings tuned{2.0f, 3.0f, 0.5f, 4.0f};
     const struct
     {
         float modeValue;
@@ -258,6 +224,7 @@ TEST_F(GlidePhysics, SettingsShapeTheResult)
     {
         FakeGame game;
         game.modeValue = c.modeValue;
+        game.settings = tuned;
         game.Step();
         EXPECT_EQ(game.velocitySeen.z, c.expectedZ) << c.modeValue;
         ExpectMovement(game.movementSeen, {2.0f, 1.0f}, std::to_string(c.modeValue));
@@ -267,7 +234,7 @@ TEST_F(GlidePhysics, SettingsShapeTheResult)
 // Each vector's result differs in the last bit from evaluating the quotient
 // and the lift in wider precision and rounding once: only per-operation
 // single rounding gives the expected bits.
-TEST_F(GlidePhysics, EveryOperationRoundsToSinglePrecision)
+TEST(GlidePhysics, EveryOperationRoundsToSinglePrecision)
 {
     const struct
     {

@@ -1,4 +1,4 @@
-#include "MachineCall.h"
+#include "MethodCallSetup.h"
 #include "ModeValueCell.h"
 
 #include "glide/GlideGate.h"
@@ -10,10 +10,14 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -70,8 +74,9 @@ struct PhysicsSighting
 PhysicsSighting physicsSeen;
 std::uint32_t physicsResult = 0;
 
-std::uint32_t VANTREL_FASTCALL RecordingPhysicsOriginal(GameMover* mover, void*,
-                                                        GameStepRecord* step) noexcept
+PhysicsMethodType RecordingPhysicsOriginal;
+
+std::uint32_t RecordingPhysicsOriginal(GameMover* mover, GameStepRecord* step) noexcept
 {
     ++physicsSeen.calls;
     physicsSeen.mover = GameObjects::Address(mover);
@@ -89,6 +94,13 @@ std::uint32_t VANTREL_FASTCALL RecordingPhysicsOriginal(GameMover* mover, void*,
 std::uint32_t Bits(float value)
 {
     return std::bit_cast<std::uint32_t>(value);
+}
+
+std::string ToHex(std::uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
 }
 
 // Every byte outside the velocity and the movement, and the motion state
@@ -191,29 +203,31 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
             physicsSeen = PhysicsSighting{};
             physicsResult = nextResult++;
 
-            MachineCall call{};
-            call.target = reinterpret_cast<const void*>(&PhysicsHook);
-            call.stackAdjust = AdjustForEntryAlignment(remainder);
-            call.argument0 = GameObjects::Address(objects.step.data());
-            call.argument1 = 0xCA11E25Bu; // whatever the caller keeps above the argument
+            MethodCallSetup call{};
+            call.target = GameObjects::Address(reinterpret_cast<const void*>(&PhysicsHook));
+            call.stackBias = StackBiasForEntry(remainder);
+            call.argument = GameObjects::Address(objects.step.data());
+            call.argumentAbove = 0xCA11E25Bu;
             call.ecx = GameObjects::Address(objects.mover.data());
             call.edx = 0xEDEDEDEDu;
             call.ebx = 0xB0B0B0B0u;
             call.esi = 0x51515151u;
             call.edi = 0xD1D1D1D1u;
-            CallWithMachineState(&call);
+            call.ebp = 0xEBEBEBEBu;
+            CallWithRegisters(&call);
 
             ASSERT_EQ(call.EspAtEntry() % 16, remainder) << context;
             EXPECT_EQ(call.eax, physicsResult) << context;
-            EXPECT_EQ(call.espAfterReturn, call.espBeforeArguments - 4)
+            EXPECT_EQ(call.espAfterReturn, call.espAtCall + 4)
                 << context << ": the callee removes its one stack argument";
             EXPECT_EQ(call.ebxAfter, call.ebx) << context;
             EXPECT_EQ(call.esiAfter, call.esi) << context;
             EXPECT_EQ(call.ediAfter, call.edi) << context;
+            EXPECT_EQ(call.ebpAfter, call.ebp) << context;
 
             ASSERT_EQ(physicsSeen.calls, 1) << context;
             EXPECT_EQ(physicsSeen.mover, call.ecx) << context;
-            EXPECT_EQ(physicsSeen.step, call.argument0) << context;
+            EXPECT_EQ(physicsSeen.step, call.argument) << context;
             EXPECT_EQ(Bits(physicsSeen.velocity.x), Bits(c.expectedVelocity.x)) << context;
             EXPECT_EQ(Bits(physicsSeen.velocity.y), Bits(c.expectedVelocity.y)) << context;
             EXPECT_EQ(Bits(physicsSeen.velocity.z), Bits(c.expectedVelocity.z))
@@ -225,6 +239,106 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
             ExpectOnlyTheFieldsChanged(context);
             EXPECT_EQ(*modeValue, c.modeValue) << context << ": the mode value is only read";
         }
+    }
+}
+
+enum class Adjustment
+{
+    None,
+    Plain,
+    LiftUp,
+    LiftDown,
+};
+
+float Below(float value)
+{
+    return std::nextafter(value, -std::numeric_limits<float>::infinity());
+}
+
+float Above(float value)
+{
+    return std::nextafter(value, std::numeric_limits<float>::infinity());
+}
+
+// Each band limit, its float neighbours on both sides, both kinds of NaN and
+// both infinities, through the real hook: which adjustment ran shows in what
+// the game's own method finds. A band test with its comparison flipped (at or
+// above for above, or the reverse) moves one of these values to another
+// adjustment.
+TEST_F(PhysicsHookMachine, BandEdgesSelectTheAdjustment)
+{
+    const float quietNan = std::numeric_limits<float>::quiet_NaN();
+    const float signallingNan = std::bit_cast<float>(0x7FA00000u);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float modeValue;
+        Adjustment adjustment;
+    } cases[] = {
+        {Below(349.0f), Adjustment::None},
+        {349.0f, Adjustment::None},
+        {Above(349.0f), Adjustment::LiftDown},
+        {Below(351.0f), Adjustment::LiftDown},
+        {351.0f, Adjustment::Plain},
+        {Above(351.0f), Adjustment::Plain},
+        {Below(449.0f), Adjustment::Plain},
+        {449.0f, Adjustment::Plain},
+        {Above(449.0f), Adjustment::LiftUp},
+        {Below(451.0f), Adjustment::LiftUp},
+        {451.0f, Adjustment::None},
+        {Above(451.0f), Adjustment::None},
+        {quietNan, Adjustment::None},
+        {-quietNan, Adjustment::None},
+        {signallingNan, Adjustment::None},
+        {inf, Adjustment::None},
+        {-inf, Adjustment::None},
+    };
+    // With the default speeds and a fall of -9, each adjustment leaves its own
+    // vertical velocity: -6 plain, 4 lifted up, -7 lifted down.
+    const Velocity falling{3.0f, -2.0f, -9.0f};
+    const Movement moving{1.0f, 0.5f};
+    const Movement scaled{5.1f, 2.55f};
+    const auto expected = [&](Adjustment adjustment) -> std::pair<Velocity, Movement>
+    {
+        switch (adjustment)
+        {
+        case Adjustment::Plain:
+            return {{0.0f, 0.0f, -6.0f}, scaled};
+        case Adjustment::LiftUp:
+            return {{0.0f, 0.0f, 4.0f}, scaled};
+        case Adjustment::LiftDown:
+            return {{0.0f, 0.0f, -7.0f}, scaled};
+        case Adjustment::None:
+            break;
+        }
+        return {falling, moving};
+    };
+
+    for (const auto& c : cases)
+    {
+        const std::uint32_t modeBits = Bits(c.modeValue);
+        const std::string context = "mode value bits 0x" + ToHex(modeBits);
+        objects.Reset(falling, moving);
+        std::memcpy(modeValue, &c.modeValue, sizeof c.modeValue);
+        physicsSeen = PhysicsSighting{};
+        physicsResult = 0x5EED0000u + modeBits % 0x10000u;
+
+        const std::uint32_t returned =
+            PhysicsHook(reinterpret_cast<GameMover*>(objects.mover.data()),
+                        reinterpret_cast<GameStepRecord*>(objects.step.data()));
+
+        const auto [velocity, movement] = expected(c.adjustment);
+        EXPECT_EQ(returned, physicsResult) << context;
+        ASSERT_EQ(physicsSeen.calls, 1) << context;
+        EXPECT_EQ(Bits(physicsSeen.velocity.x), Bits(velocity.x)) << context;
+        EXPECT_EQ(Bits(physicsSeen.velocity.y), Bits(velocity.y)) << context;
+        EXPECT_EQ(Bits(physicsSeen.velocity.z), Bits(velocity.z))
+            << context << ": z = " << physicsSeen.velocity.z;
+        EXPECT_EQ(Bits(physicsSeen.movement.x), Bits(movement.x)) << context;
+        EXPECT_EQ(Bits(physicsSeen.movement.y), Bits(movement.y)) << context;
+        std::uint32_t modeAfter = 0;
+        std::memcpy(&modeAfter, modeValue, sizeof modeAfter);
+        EXPECT_EQ(modeAfter, modeBits) << context << ": the mode value is only read";
     }
 }
 

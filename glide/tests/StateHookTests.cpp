@@ -1,4 +1,4 @@
-#include "MachineCall.h"
+#include "MethodCallSetup.h"
 
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"
@@ -129,17 +129,18 @@ TEST_F(StateHookMachine, SetsTheGateAndPassesEverythingThrough)
                 stateSeen = StateSighting{};
                 stateResult = nextResult++;
 
-                MachineCall call{};
-                call.target = reinterpret_cast<const void*>(&StateHook);
-                call.stackAdjust = AdjustForEntryAlignment(remainder);
-                call.argument0 = Address(record.data());
-                call.argument1 = 0xA2A2A2A2u;
+                MethodCallSetup call{};
+                call.target = Address(reinterpret_cast<const void*>(&StateHook));
+                call.stackBias = StackBiasForEntry(remainder);
+                call.argument = Address(record.data());
+                call.argumentAbove = 0xA2A2A2A2u;
                 call.ecx = 0xC0C0C0C0u;
                 call.edx = 0xEDEDEDEDu;
                 call.ebx = 0xB0B0B0B0u;
                 call.esi = 0x51515151u;
                 call.edi = 0xD1D1D1D1u;
-                CallWithMachineState(&call);
+                call.ebp = 0xEBEBEBEBu;
+                CallWithRegisters(&call);
 
                 ASSERT_EQ(call.EspAtEntry() % 16, remainder) << context;
                 EXPECT_EQ(glideEnabled.load(), c.opens) << context;
@@ -153,14 +154,14 @@ TEST_F(StateHookMachine, SetsTheGateAndPassesEverythingThrough)
                 EXPECT_EQ(stateSeen.ebx, call.ebx) << context;
                 EXPECT_EQ(stateSeen.esi, call.esi) << context;
                 EXPECT_EQ(stateSeen.edi, call.edi) << context;
-                EXPECT_EQ(stateSeen.ebp, Address(&call)) << context;
+                EXPECT_EQ(stateSeen.ebp, call.ebp) << context;
                 EXPECT_EQ(stateSeen.esp, call.EspAtEntry()) << context;
                 EXPECT_EQ(stateSeen.returnAddress, call.returnAddress) << context;
-                EXPECT_EQ(stateSeen.argument0, call.argument0) << context;
-                EXPECT_EQ(stateSeen.argument1, call.argument1) << context;
+                EXPECT_EQ(stateSeen.argument0, call.argument) << context;
+                EXPECT_EQ(stateSeen.argument1, call.argumentAbove) << context;
 
                 EXPECT_EQ(call.eax, stateResult) << context;
-                EXPECT_EQ(call.espAfterReturn, call.espBeforeArguments - 4)
+                EXPECT_EQ(call.espAfterReturn, call.espAtCall + 4)
                     << context << ": the game's method removed its argument and returned";
             }
         }

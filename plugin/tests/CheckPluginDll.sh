@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Checks the shipped DLL and its package as a player's game would meet them:
-# a 32-bit PE, exactly the two undecorated entry points, imports only from
-# DLLs that every Windows has, a version resource, and an archive whose root
-# is the game's Data folder. The DLL inside the archive is checked as well as
-# the one in the build folder.
+# a 32-bit PE, exactly the two undecorated entry points, exactly the imports
+# of the allow list, no TLS directory and no constructor or destructor table
+# entries (nothing of a runtime's start-up), a version resource, a size bound
+# on the packaged DLL, and an archive whose root is the game's Data folder.
+# The DLL inside the archive is checked as well as the one in the build
+# folder; the tables that need symbols are read from the build folder's.
 set -uo pipefail
 
-if [ $# -ne 7 ]; then
-  echo "CheckPluginDll.sh: usage: CheckPluginDll.sh OBJDUMP UNZIP DLL ZIP NAME VERSION SCRATCH_DIR" >&2
+if [ $# -ne 10 ]; then
+  echo "CheckPluginDll.sh: usage: CheckPluginDll.sh OBJDUMP NM UNZIP DLL ZIP NAME VERSION" \
+       "IMPORT_ALLOW_LIST MAX_PACKAGED_BYTES SCRATCH_DIR" >&2
   exit 2
 fi
-objdump=$1 unzip=$2 dll=$3 zip=$4 name=$5 version=$6 scratch=$7
+objdump=$1 nm=$2 unzip=$3 dll=$4 zip=$5 name=$6 version=$7 allowList=$8 maxBytes=$9 scratch=${10}
 
 failures=0
 fail() {
@@ -18,7 +21,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-for file in "$dll" "$zip"; do
+for file in "$dll" "$zip" "$allowList"; do
   if [ ! -f "$file" ]; then
     echo "CheckPluginDll.sh: $file: no such file" >&2
     exit 2
@@ -40,16 +43,28 @@ check_dll() {
   [ "$exports" = "SKSEPlugin_Load SKSEPlugin_Query " ] ||
     fail "$dll: exports are '$exports', expected exactly SKSEPlugin_Load SKSEPlugin_Query"
 
-  # A missing runtime DLL is the commonest reason a plug-in fails to load.
-  imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$private" | sort -u)
-  [ -n "$imports" ] || fail "$dll: no import table found"
-  while read -r import; do
-    [ -z "$import" ] && continue
-    case "${import,,}" in
-      kernel32.dll | msvcrt.dll) ;;
-      *) fail "$dll: imports from $import, which is not a system DLL on the allow-list" ;;
-    esac
-  done <<<"$imports"
+  # A missing runtime DLL, or a function the oldest supported Windows lacks,
+  # is the commonest reason a plug-in fails to load. Each "DLL Name:" line
+  # starts a table whose rows after the column heading are "vma hint name".
+  imports=$(awk '/^[[:space:]]*DLL Name: / { lib = $3; inTable = 0; next }
+                 lib != "" && /Member-Name/ { inTable = 1; next }
+                 inTable && NF == 0 { lib = ""; inTable = 0; next }
+                 inTable && NF >= 3 { print lib "!" $3 }' <<<"$private" | LC_ALL=C sort)
+  expectedImports=$(grep -v '^#' "$allowList" | grep -v '^$')
+  if [ "$imports" != "$expectedImports" ]; then
+    fail "$dll: imports differ from $allowList (< allow list, > DLL):"$'\n'"$(diff \
+      <(echo "$expectedImports") <(echo "$imports") | grep '^[<>]')"
+  fi
+
+  # Thread-local storage in a module makes DisableThreadLibraryCalls fail and
+  # its callbacks run on every thread of the host.
+  grep -Eq '^Entry 9 0+ 0+ ' <<<"$private" || fail "$dll: has a TLS directory: $(grep '^Entry 9' <<<"$private")"
+  local sections
+  sections=$("$objdump" -h "$dll" | awk '$1 ~ /^[0-9]+$/ { print $2 }' | tr '\n' ' ')
+  case " $sections " in
+    *" .tls "* | *" .ctors "* | *" .dtors "* | *" .init_array "* | *" .CRT "*)
+      fail "$dll: has a section of a runtime's start-up: $sections" ;;
+  esac
 
   # Resource type 16 (0x10) is RT_VERSION.
   sed -n '/^The .rsrc Resource Directory section:/,/^[0-9a-f]* *Name Table/p' <<<"$private" |
@@ -85,7 +100,32 @@ check_dll() {
   echo "CheckPluginDll.sh: $dll: i386; exports $exports; imports $(tr '\n' ' ' <<<"$imports")"
 }
 
+# The linker puts the constructor and destructor tables inside .text, each a
+# -1, its entries, then a 0: an empty table is the two words ffffffff 00000000.
+# Nothing runs them in a DLL without the runtime's start-up, so any entry
+# would be code that silently never runs. The entry point must be our own.
+check_start_up() {
+  local dll=$1 symbols list address words entry imageBase
+  symbols=$("$nm" "$dll") || { fail "$dll: nm failed"; return; }
+  for list in ___CTOR_LIST__ ___DTOR_LIST__; do
+    address=$(awk -v name="$list" '$3 == name { print $1 }' <<<"$symbols")
+    if [ -z "$address" ]; then
+      fail "$dll: no $list symbol to check"
+      continue
+    fi
+    words=$("$objdump" -s --start-address=0x$address --stop-address=$((0x$address + 8)) "$dll" |
+      awk '/^ [0-9a-f]+ / { print $2, $3 }')
+    [ "$words" = "ffffffff 00000000" ] || fail "$dll: $list is not empty: $words"
+  done
+  entry=$(awk '$1 == "AddressOfEntryPoint" { print $2 }' <<<"$("$objdump" -p "$dll")")
+  imageBase=$(awk '$1 == "ImageBase" { print $2 }' <<<"$("$objdump" -p "$dll")")
+  address=$(awk '$3 == "_DllEntry@12" { print $1 }' <<<"$symbols")
+  [ -n "$address" ] && [ $((0x$imageBase + 0x$entry)) -eq $((0x$address)) ] ||
+    fail "$dll: the entry point 0x$entry is not DllEntry (0x$address)"
+}
+
 check_dll "$dll"
+check_start_up "$dll"
 
 listing=$("$unzip" -Z1 "$zip" | sort | tr '\n' ' ') || { echo "CheckPluginDll.sh: $zip: unzip failed" >&2; exit 2; }
 expected="SKSE/Plugins/Vantrel.cfg SKSE/Plugins/$name.dll "
@@ -95,6 +135,12 @@ if [ "$listing" = "$expected" ]; then
     "$unzip" -q "$zip" "SKSE/Plugins/$name.dll" -d "$scratch" ||
     { echo "CheckPluginDll.sh: $zip: cannot unpack into $scratch" >&2; exit 2; }
   check_dll "$scratch/SKSE/Plugins/$name.dll"
+  bytes=$(stat -c %s "$scratch/SKSE/Plugins/$name.dll")
+  if [ "$bytes" -gt "$maxBytes" ]; then
+    fail "$zip: the packaged DLL has $bytes bytes, more than the bound of $maxBytes"
+  else
+    echo "CheckPluginDll.sh: packaged $name.dll: $bytes bytes (bound $maxBytes)"
+  fi
 else
   fail "$zip: holds '$listing', expected '$expected'"
 fi

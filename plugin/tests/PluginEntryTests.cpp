@@ -26,4 +26,30 @@ TEST(PluginQuery, FillsTheDescriptionWithoutLookingAtTheHost)
     EXPECT_EQ(answers[0].name, answers[1].name);
 }
 
+// Only the editor flag decides: versions of any kind, and any non-zero flag.
+TEST(PluginQuery, DeclinesInTheEditorAfterFillingTheDescription)
+{
+    struct Case
+    {
+        SKSEInterface host;
+        bool answer;
+    };
+    const Case cases[] = {
+        {{0x01070030, 0x09200000, 0, 0}, true},
+        {{0x01070030, 0, 0x01080000, 0}, true},
+        {{0x01070030, 0, 0x01080000, 1}, false},
+        {{0, 0, 0, 0x80000000u}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.host.isEditor);
+        PluginDescription description;
+        std::memset(&description, 0xCD, sizeof description);
+        EXPECT_EQ(SKSEPlugin_Query(&c.host, &description), c.answer);
+        EXPECT_EQ(description.descriptionVersion, 3u);
+        EXPECT_EQ(description.version, 3u);
+        EXPECT_STREQ(description.name, "Vantrel");
+    }
+}
+
 } // namespace

@@ -12,6 +12,10 @@
 #include <random>
 #include <string>
 
+#if VANTREL_REFERENCE_CONVERSIONS
+#include "settings/tests/ReferenceConversions.h"
+#endif
+
 namespace
 {
 
@@ -101,6 +105,9 @@ TEST_F(SettingsFileTest, DecimalTextRoundsOnceToTheNearestFloat)
         EXPECT_EQ(scanned.verdict, LineVerdict::Applied);
         EXPECT_EQ(scanned.number.size(), c.number.size());
         EXPECT_EQ(Bits(Read("Forward_Speed " + c.number + "\n").Forward_Speed), c.bits);
+#if VANTREL_REFERENCE_CONVERSIONS
+        ExpectReferencesGive(c.number, c.bits);
+#endif
     }
 }
 
@@ -141,6 +148,11 @@ TEST(DecimalToFloat, HalfwayPointsBetweenRandomNeighbours)
         EXPECT_EQ(Bits(DecimalToFloat(mantissa + "000001" + exponent)), Bits(upper));
         EXPECT_EQ(Bits(DecimalToFloat(below)), Bits(lower));
         EXPECT_EQ(Bits(DecimalToFloat("-" + text)), Bits(-even));
+#if VANTREL_REFERENCE_CONVERSIONS
+        ExpectReferencesGive(text, Bits(even));
+        ExpectReferencesGive(mantissa + "000001" + exponent, Bits(upper));
+        ExpectReferencesGive(below, Bits(lower));
+#endif
     }
 }
 
@@ -156,7 +168,42 @@ TEST(DecimalToFloat, ShortestTextOfRandomFloatsReadsBack)
         const auto result = std::to_chars(text, text + sizeof text, value);
         const std::string shortest(text, result.ptr);
         EXPECT_EQ(Bits(DecimalToFloat(shortest)), Bits(value)) << shortest;
+#if VANTREL_REFERENCE_CONVERSIONS
+        ExpectReferencesGive(shortest, Bits(value));
+#endif
     }
 }
+
+#if VANTREL_REFERENCE_CONVERSIONS
+// Random decimals in the grammar's own forms, with signs, digit runs of many
+// lengths (most under a few hundred, a few into the thousands) and exponents
+// across the whole range of floats and beyond it: the converter must agree
+// with both references on every one.
+TEST(DecimalToFloat, AgreesWithBothReferencesOnRandomDecimals)
+{
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-60, 50);
+    std::geometric_distribution<std::size_t> digitCount(0.02);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string number = i % 3 == 0 ? "-" : i % 3 == 1 ? "+" : "";
+        const std::size_t integerDigits = std::min<std::size_t>(digitCount(random), 5000);
+        const std::size_t fractionDigits = std::min<std::size_t>(digitCount(random), 5000);
+        for (std::size_t d = 0; d < integerDigits; ++d)
+        {
+            number += static_cast<char>('0' + digit(random));
+        }
+        number += '.';
+        for (std::size_t d = 0; d < fractionDigits + (integerDigits == 0 ? 1 : 0); ++d)
+        {
+            number += static_cast<char>('0' + digit(random));
+        }
+        number += "e" + std::to_string(exponent(random) - static_cast<int>(integerDigits));
+        SCOPED_TRACE(number.substr(0, 80));
+        ExpectReferencesGive(number, Bits(DecimalToFloat(number)));
+    }
+}
+#endif
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(PlugInDefaults, DescribesItselfWithANameThatStaysValid)
     const PluginSession& session = Session();
     EXPECT_TRUE(session.queryResult);
     EXPECT_TRUE(session.loadResult);
-    EXPECT_EQ(session.description.infoVersion, 3u);
+    EXPECT_EQ(session.description.descriptionVersion, 3u);
     EXPECT_EQ(session.description.version, 3u);
     ASSERT_NE(session.description.name, nullptr);
     EXPECT_STREQ(session.description.name, "Vantrel");
@@ -49,11 +49,11 @@ TEST_F(PlugInDefaults, DescribesItselfWithANameThatStaysValid)
     // leave the first name untouched.
     CallPhysicsOnce(400.0f, {0, 0, -1}, {1, 1});
     SendStateCode(1);
-    PluginDescription again{};
+    PluginInfo again{};
     EXPECT_TRUE(session.plugin.query(nullptr, &again));
     EXPECT_EQ(again.name, session.description.name);
     EXPECT_STREQ(session.description.name, "Vantrel");
-    EXPECT_EQ(again.infoVersion, 3u);
+    EXPECT_EQ(again.descriptionVersion, 3u);
     EXPECT_EQ(again.version, 3u);
 }
 

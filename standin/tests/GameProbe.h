@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glide/tests/MethodCallSetup.h"
 #include "standin/GameMethods.h"
 #include "standin/GameObjects.h"
 #include "standin/Scenario.h"

@@ -7,8 +7,13 @@
 
 namespace
 {
-struct PlainGame
+// The glide step over the stand-in game's own objects, with the settings and
+// the gate of a model run (named apart from the glide's own PlainGame).
+struct StandInModelGame
 {
+    GlideSettings settings;
+    bool gateOpen = true;
+
     using Mover = GameMover*;
     using StepRecord = GameStepRecord*;
     using MotionState = GameMotionState*;
@@ -33,13 +38,13 @@ struct PlainGame
 
 ScenarioGame ModelGame(const GlideSettings& settings)
 {
-    glideSettings = settings;
-    glideEnabled.store(true);
-    auto game = std::make_shared<PlainGame>();
+    auto game = std::make_shared<StandInModelGame>();
+    game->settings = settings;
     return ScenarioGame{
         .physics = [game](GameMover* mover, GameStepRecord* step)
-        { return GlidePhysicsStep(*game, mover, step); },
-        .sendStateCode = [](std::int32_t stateCode) { ApplyStateCode(stateCode); },
+        { return GlidePhysicsStep(*game, game->settings, game->gateOpen, mover, step); },
+        .sendStateCode = [game](std::int32_t stateCode)
+        { game->gateOpen = StateCodeOpensGate(stateCode); },
         .setModeValue = [game](float modeValue) { game->modeValue = modeValue; },
     };
 }

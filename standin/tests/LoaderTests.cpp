@@ -47,14 +47,14 @@ TEST_P(Loader, NamesWhatWentWrong)
 
     const HostInterface host{1, 2};
     OpenedPlugin plugin;
-    PluginDescription description{};
+    PluginInfo description{};
     const std::string problem = LoadPluginLikeHost(pluginPath, host, plugin, description);
     if (*c.expectedError == '\0')
     {
         EXPECT_EQ(problem, "");
         ASSERT_NE(description.name, nullptr);
         EXPECT_STREQ(description.name, "Fixture");
-        EXPECT_EQ(description.infoVersion, 3u);
+        EXPECT_EQ(description.descriptionVersion, 3u);
         EXPECT_EQ(description.version, 7u);
     }
     else

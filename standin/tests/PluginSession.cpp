@@ -12,7 +12,7 @@
 namespace
 {
 std::string Start(PluginSession& session, GameBuild build, const char* folderName,
-                  const char* settingsText)
+                  const char* settingsText, const HostInterface& host)
 {
     if (std::string problem = InstallGameCode(build); !problem.empty())
     {
@@ -37,9 +37,11 @@ std::string Start(PluginSession& session, GameBuild build, const char* folderNam
     session.moduleEnd = session.moduleBegin + nt->OptionalHeader.SizeOfImage;
     session.spiedImports = SpyOnMemoryServices(session.plugin.module);
 
-    const HostInterface host{0x01090000, 0x09040000};
     session.queryResult = session.plugin.query(&host, &session.description);
-    session.loadResult = session.plugin.load(&host);
+    if (session.queryResult)
+    {
+        session.loadResult = session.plugin.load(&host);
+    }
     if (build == GameBuild::Standard)
     {
         session.firstGlide = CallPhysicsOnce(400.0f, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
@@ -48,12 +50,13 @@ std::string Start(PluginSession& session, GameBuild build, const char* folderNam
 }
 } // namespace
 
-PluginSession StartPluginSession(GameBuild build, const char* folderName, const char* settingsText)
+PluginSession StartPluginSession(GameBuild build, const char* folderName, const char* settingsText,
+                                 const HostInterface& host)
 {
     PluginSession session;
     try
     {
-        session.problem = Start(session, build, folderName, settingsText);
+        session.problem = Start(session, build, folderName, settingsText, host);
     }
     catch (const std::exception& error)
     {

@@ -1,7 +1,7 @@
 #include "tools/vantrel-cfg/GlideFlight.h"
 
+#include "glide/GlidePhysics.h"
 #include "glide/PlainGame.h"
-#include "tools/vantrel-cfg/GlideStep.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ Flight GlideFlight(const GlideSettings& settings)
         PlainGame game;
         game.modeValue = flightPhases[phase].modeValue;
         PlainGame::Objects objects{{0.0f, 0.0f, verticalVelocity}, {flightStepMovement, 0.0f}};
-        RunGlideStep(settings, game, objects);
+        GlidePhysicsStep(game, settings, true, &objects, &objects);
 
         // The game's own method, as far as the picture needs it: it moves the
         // body by what it finds and lets gravity act on the velocity.

@@ -1,7 +1,6 @@
 #include "tools/vantrel-cfg/Preview.h"
 
 #include "glide/PlainGame.h"
-#include "tools/vantrel-cfg/GlideStep.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
 #include <bit>
@@ -60,7 +59,7 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
         PlainGame game;
         game.modeValue = bands[i].modeValue;
         PlainGame::Objects objects{velocity, movement};
-        RunGlideStep(settings, game, objects);
+        GlidePhysicsStep(game, settings, true, &objects, &objects);
         const Velocity& v = objects.velocity;
         const Movement& m = objects.movement;
         const bool changed = !SameBits(v.x, velocity.x) || !SameBits(v.y, velocity.y) ||

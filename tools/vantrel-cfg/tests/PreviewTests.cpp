@@ -1,5 +1,7 @@
 #include "tools/vantrel-cfg/Preview.h"
 
+#include "glide/GlideGate.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
