@@ -23,9 +23,8 @@ bool IsTailByte(char c)
     return c == '\0' || IsSettingsWhiteSpace(c) || c == '\n';
 }
 
-// The bytes of the file without the line feeds between lines, with where the
-// NUL tail starts: the last line feed is not kept by the reader, which does
-// not matter to any count here.
+// The file's bytes again, its lines joined by line feeds (whether the last
+// line had one matters to no count here), and where its NUL tail starts.
 struct FileBytes
 {
     std::string bytes;
