@@ -1,6 +1,7 @@
 #include "detour/Detour.h"
 
 #include "detour/BranchEncoding.h"
+#include "detour/CodeBytes.h"
 #include "detour/CodeWriter.h"
 #include "detour/Relocator.h"
 
@@ -11,18 +12,13 @@
 namespace
 {
 
-std::uint32_t AddressOf(const void* pointer)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 // jmp rel32 to replacement, then int3 over what is left of the overwritten
 // instructions, so that nothing half-overwritten can ever run.
 std::array<std::uint8_t, maxPatchedLength> BuildPatch(const std::uint8_t* target,
                                                       const void* replacement)
 {
     std::array<std::uint8_t, maxPatchedLength> patch{};
-    patch.fill(0xCC);
+    patch.fill(int3Filler);
     patch[0] = jmpRel32Opcode;
     WriteRel32(patch.data() + 1, AddressOf(replacement) - (AddressOf(target) + detourPatchSize));
     return patch;

@@ -1,20 +1,14 @@
 #include "detour/Relocator.h"
 
 #include "detour/BranchEncoding.h"
+#include "detour/CodeBytes.h"
 
 #include <cstring>
 
 namespace
 {
 
-constexpr std::uint8_t int3 = 0xCC;
 constexpr std::uint8_t nop = 0x90;
-
-bool IsRelative(X86Flow flow)
-{
-    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
-           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
-}
 
 // After ret or an unconditional jump the bytes that follow need not be code.
 bool EndsStraightLine(X86Flow flow)
@@ -25,8 +19,10 @@ bool EndsStraightLine(X86Flow flow)
 
 std::size_t EmittedLength(const std::uint8_t* code, const CopiedInstruction& instruction)
 {
-    if (!IsRelative(instruction.decoded.flow))
+    if (!IsRelativeBranch(instruction.decoded.flow))
+    {
         return instruction.decoded.length;
+    }
     return RelocatedBranchLength(code + instruction.offset, instruction.decoded);
 }
 
@@ -42,8 +38,10 @@ bool OnlyPadding(const std::uint8_t* code, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i)
     {
-        if (code[i] != int3 && code[i] != nop)
+        if (code[i] != int3Filler && code[i] != nop)
+        {
             return false;
+        }
     }
     return true;
 }
@@ -53,7 +51,9 @@ const CopiedInstruction* InstructionAt(const RelocationPlan& plan, std::int64_t 
     for (std::size_t i = 0; i < plan.count; ++i)
     {
         if (plan.instructions[i].offset == offset)
+        {
             return &plan.instructions[i];
+        }
     }
     return nullptr;
 }
@@ -66,9 +66,13 @@ RelocationStatus CollectInstructions(const std::uint8_t* code, RelocationPlan& p
     {
         const X86Instruction decoded = DecodeX86Instruction(code + offset);
         if (decoded.length == 0)
+        {
             return RelocationStatus::Undecodable;
+        }
         if (decoded.relative16)
+        {
             return RelocationStatus::Rel16Branch;
+        }
         plan.instructions[plan.count++] = {static_cast<std::uint8_t>(offset), decoded};
         offset += decoded.length;
         if (EndsStraightLine(decoded.flow))
@@ -80,9 +84,13 @@ RelocationStatus CollectInstructions(const std::uint8_t* code, RelocationPlan& p
     plan.copiedLength = offset;
     plan.patchedLength = offset;
     if (offset >= detourPatchSize)
+    {
         return RelocationStatus::Relocated;
+    }
     if (!OnlyPadding(code, offset, detourPatchSize))
+    {
         return RelocationStatus::EndsBeforePatch;
+    }
     plan.patchedLength = detourPatchSize;
     return RelocationStatus::Relocated;
 }
@@ -93,11 +101,17 @@ RelocationStatus CheckDestination(const RelocationPlan& plan, const CopiedInstru
     const bool inCopy = destination >= 0 && destination < std::int64_t(plan.copiedLength);
     const bool inPatch = destination >= 0 && destination < std::int64_t(plan.patchedLength);
     if (inCopy && InstructionAt(plan, destination) != nullptr)
+    {
         return RelocationStatus::Relocated;
+    }
     if (inPatch)
+    {
         return RelocationStatus::BranchIntoPatch;
+    }
     if (instruction.decoded.flow == X86Flow::LoopRelative)
+    {
         return RelocationStatus::LoopLeavesCopy;
+    }
     return RelocationStatus::Relocated;
 }
 
@@ -108,7 +122,9 @@ RelocationStatus CheckWidenedLengths(const RelocationPlan& plan, const std::uint
     for (std::size_t i = 0; i < plan.count; ++i)
     {
         if (EmittedLength(code, plan.instructions[i]) > maxX86InstructionLength)
+        {
             return RelocationStatus::WidenedTooLong;
+        }
     }
     return RelocationStatus::Relocated;
 }
@@ -118,18 +134,17 @@ RelocationStatus CheckDestinations(const RelocationPlan& plan)
     for (std::size_t i = 0; i < plan.count; ++i)
     {
         const CopiedInstruction& instruction = plan.instructions[i];
-        if (!IsRelative(instruction.decoded.flow))
+        if (!IsRelativeBranch(instruction.decoded.flow))
+        {
             continue;
+        }
         const RelocationStatus status = CheckDestination(plan, instruction);
         if (status != RelocationStatus::Relocated)
+        {
             return status;
+        }
     }
     return RelocationStatus::Relocated;
-}
-
-std::uint32_t AddressOf(const void* pointer)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 // The offset of each copied instruction inside the trampoline, which differs
@@ -186,9 +201,13 @@ RelocationPlan PlanRelocation(const std::uint8_t* code)
     RelocationPlan plan;
     plan.status = CollectInstructions(code, plan);
     if (plan.status == RelocationStatus::Relocated)
+    {
         plan.status = CheckDestinations(plan);
+    }
     if (plan.status == RelocationStatus::Relocated)
+    {
         plan.status = CheckWidenedLengths(plan, code);
+    }
     return plan;
 }
 
@@ -197,15 +216,19 @@ TrampolineCode EmitTrampoline(const RelocationPlan& plan, const std::uint8_t* co
 {
     const Placement placement{plan, code, trampolineAddress, NewOffsets(plan, code)};
     TrampolineCode trampoline;
-    trampoline.bytes.fill(int3);
+    trampoline.bytes.fill(int3Filler);
     for (std::size_t i = 0; i < plan.count; ++i)
     {
         const CopiedInstruction& instruction = plan.instructions[i];
         std::uint8_t* out = trampoline.bytes.data() + placement.newOffsets[i];
-        if (IsRelative(instruction.decoded.flow))
+        if (IsRelativeBranch(instruction.decoded.flow))
+        {
             EmitRelative(placement, instruction, out);
+        }
         else
+        {
             std::memcpy(out, code + instruction.offset, instruction.decoded.length);
+        }
         trampoline.length = placement.newOffsets[i] + EmittedLength(code, instruction);
     }
     if (plan.fallsThrough)

@@ -1,5 +1,6 @@
 #include "detour/TrampolinePool.h"
 
+#include "detour/CodeBytes.h"
 #include "detour/Relocator.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ static_assert(TrampolinePool::slotSize <= 128);
 namespace
 {
 
-constexpr std::uint8_t int3 = 0xCC;
 constexpr std::size_t maxSlotsPerPage = 64; // bits in Page::usedSlots
 
 std::uint64_t Bit(std::size_t index)
@@ -79,7 +79,7 @@ bool TrampolinePool::Write(std::uint8_t* slot, const std::uint8_t* code, std::si
         page->executable = false;
     }
     std::memcpy(slot, code, size);
-    std::memset(slot + size, int3, slotSize - size);
+    std::memset(slot + size, int3Filler, slotSize - size);
     if (!MakeExecutable(*page))
     {
         // This trampoline is given up, but the page's earlier ones must run
@@ -145,7 +145,7 @@ TrampolinePool::Page* TrampolinePool::AddPage() noexcept
     {
         return nullptr;
     }
-    std::memset(base, int3, pageSize);
+    std::memset(base, int3Filler, pageSize);
     pages[pageCount] = Page{base, 0, false};
     return &pages[pageCount++];
 }

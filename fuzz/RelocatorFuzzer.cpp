@@ -1,7 +1,8 @@
-#include "GuardedPage.h"
+#include "detour/CodeBytes.h"
 #include "detour/Relocator.h"
 #include "detour/TrampolinePool.h"
 #include "detour/decoder/X86Decoder.h"
+#include "fuzz/GuardedPage.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,17 +31,6 @@ const std::uint8_t* faultBytes = nullptr;
     }
     std::fprintf(stderr, "\n");
     std::abort();
-}
-
-std::uint32_t AddressOf(const void* pointer)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
-bool IsRelative(X86Flow flow)
-{
-    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
-           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
 }
 
 std::uint32_t Destination(std::uint32_t address, const X86Instruction& decoded)
@@ -81,7 +71,7 @@ void CheckTrampoline(const RelocationPlan& plan, const std::uint8_t* code,
     }
     // Room to decode the last instruction without reading past the copy.
     std::uint8_t copy[maxTrampolineLength + maxX86InstructionLength];
-    std::memset(copy, 0xCC, sizeof copy);
+    std::memset(copy, int3Filler, sizeof copy);
     std::memcpy(copy, trampoline.bytes.data(), trampoline.length);
 
     std::size_t newOffsets[maxCopiedInstructions] = {};
@@ -102,7 +92,7 @@ void CheckTrampoline(const RelocationPlan& plan, const std::uint8_t* code,
     for (std::size_t i = 0; i < plan.count; ++i)
     {
         const CopiedInstruction& original = plan.instructions[i];
-        if (!IsRelative(original.decoded.flow))
+        if (!IsRelativeBranch(original.decoded.flow))
         {
             if (moved[i].length != original.decoded.length ||
                 std::memcmp(copy + newOffsets[i], code + original.offset, moved[i].length) != 0)

@@ -1,5 +1,5 @@
-#include "GuardedPage.h"
 #include "detour/decoder/X86Decoder.h"
+#include "fuzz/GuardedPage.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   googletest libbenchmark-dev libbenchmark-dev:i386 valgrind libc6-dbg:i386 libfast-float-dev
   wine wine32:i386
+  libzydis-dev
   zip unzip file python3
 )
 

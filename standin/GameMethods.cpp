@@ -1,6 +1,7 @@
 #include "GameMethods.h"
 
 #include "GameImage.h"
+#include "detour/CodeBytes.h"
 #include "plugin/HookTargets.h"
 
 #include <windows.h>
@@ -49,11 +50,6 @@ class MachineCodeAssembler
     std::uint32_t address;
     std::vector<std::uint8_t> code;
 };
-
-std::uint32_t AddressOf(const void* function)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(function));
-}
 
 // What the physics method's machine code calls once its frame is set up. The
 // fastcall convention with an unused second register argument is thiscall's

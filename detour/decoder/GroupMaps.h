@@ -156,48 +156,116 @@ inline constexpr GroupTable tables[] = {
          MemoryForm(),           // /3 xrstors
          MemoryForm(),           // /4 xsavec
          MemoryForm(),           // /5 xsaves
-         Both(),                 // /6 vmptrld / vmclear / vmxon m64; rdrand r
-         Both(),                 // /7 vmptrst m64; rdseed r, rdpid r
+         Both(),                 // /6 vmptrld m64; rdrand r
+         Both(),                 // /7 vmptrst m64; rdseed r
+     }},
+    {Group9With66,
+     {
+         undefinedForm,          // /0
+         Lockable(MemoryForm()), // /1 cmpxchg8b m64 (66 changes nothing)
+         undefinedForm, undefinedForm, undefinedForm, undefinedForm, // /2../5
+         Both(),                                                     // /6 vmclear m64; rdrand r16
+         RegisterForms(allRegisters),                                // /7 rdseed r16
+     }},
+    {Group9WithF3,
+     {
+         undefinedForm,          // /0
+         Lockable(MemoryForm()), // /1 cmpxchg8b m64 (xrelease with lock)
+         undefinedForm, undefinedForm, undefinedForm, undefinedForm, // /2../5
+         MemoryForm(),                // /6 vmxon m64 (senduipi is 64-bit only)
+         RegisterForms(allRegisters), // /7 rdpid r32
+     }},
+    {Group9WithF2,
+     {
+         undefinedForm,          // /0
+         Lockable(MemoryForm()), // /1 cmpxchg8b m64 (xacquire with lock)
+         undefinedForm,
+         undefinedForm,
+         undefinedForm,
+         undefinedForm,
+         undefinedForm,
+         undefinedForm,
      }},
     {Group12,
      {
-         undefinedForm, undefinedForm,      // /0../1
-         RegisterForms(allRegisters, Byte), // /2 psrlw ib
-         undefinedForm,                     // /3
-         RegisterForms(allRegisters, Byte), // /4 psraw ib
-         undefinedForm,                     // /5
-         RegisterForms(allRegisters, Byte), // /6 psllw ib
-         undefinedForm,                     // /7
+         undefinedForm, undefinedForm,               // /0../1
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /2 psrlw ib
+         undefinedForm,                              // /3
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /4 psraw ib
+         undefinedForm,                              // /5
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /6 psllw ib
+         undefinedForm,                              // /7
      }},
     {Group13,
      {
-         undefinedForm, undefinedForm,      // /0../1
-         RegisterForms(allRegisters, Byte), // /2 psrld ib
-         undefinedForm,                     // /3
-         RegisterForms(allRegisters, Byte), // /4 psrad ib
-         undefinedForm,                     // /5
-         RegisterForms(allRegisters, Byte), // /6 pslld ib
-         undefinedForm,                     // /7
+         undefinedForm, undefinedForm,               // /0../1
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /2 psrld ib
+         undefinedForm,                              // /3
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /4 psrad ib
+         undefinedForm,                              // /5
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /6 pslld ib
+         undefinedForm,                              // /7
      }},
     {Group14,
      {
          undefinedForm, undefinedForm,      // /0../1
-         RegisterForms(allRegisters, Byte), // /2 psrlq ib
-         RegisterForms(allRegisters, Byte), // /3 psrldq ib (66)
+         RegisterForms(allRegisters, Byte), // /2 psrlq mm,ib
+         undefinedForm,                     // /3 (psrldq needs 66)
          undefinedForm, undefinedForm,      // /4../5
-         RegisterForms(allRegisters, Byte), // /6 psllq ib
-         RegisterForms(allRegisters, Byte), // /7 pslldq ib (66)
+         RegisterForms(allRegisters, Byte), // /6 psllq mm,ib
+         undefinedForm,                     // /7 (pslldq needs 66)
      }},
+    {Group14With66,
+     {
+         undefinedForm, undefinedForm,               // /0../1
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /2 psrlq xmm,ib
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /3 psrldq xmm,ib
+         undefinedForm, undefinedForm,               // /4../5
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /6 psllq xmm,ib
+         AlsoVex(RegisterForms(allRegisters, Byte)), // /7 pslldq xmm,ib
+     }},
+    {Group14WithF3, {}},
+    {Group14WithF2, {}},
     {Group15,
      {
          MemoryForm(),                         // /0 fxsave
          MemoryForm(),                         // /1 fxrstor
-         MemoryForm(),                         // /2 ldmxcsr
-         MemoryForm(),                         // /3 stmxcsr
+         AlsoVex(MemoryForm()),                // /2 ldmxcsr, vldmxcsr
+         AlsoVex(MemoryForm()),                // /3 stmxcsr, vstmxcsr
          MemoryForm(),                         // /4 xsave
          MemoryAndRegisterForms(allRegisters), // /5 xrstor; E8..EF lfence
-         MemoryAndRegisterForms(0x01),         // /6 xsaveopt, clwb; F0 mfence
-         MemoryAndRegisterForms(0x01),         // /7 clflush, clflushopt; F8 sfence
+         MemoryAndRegisterForms(0x01),         // /6 xsaveopt; F0 mfence
+         MemoryAndRegisterForms(0x01),         // /7 clflush; F8 sfence
+     }},
+    {Group15With66,
+     {
+         undefinedForm, undefinedForm, undefinedForm, undefinedForm, // /0../3
+         undefinedForm, undefinedForm,                               // /4../5
+         MemoryAndRegisterForms(allRegisters),                       // /6 clwb; tpause r32
+         MemoryForm(),                                               // /7 clflushopt
+     }},
+    {Group15WithF3,
+     {
+         undefinedForm, undefinedForm, undefinedForm, undefinedForm, // /0../3 (64-bit only)
+         Both(),                                                     // /4 ptwrite r/m32
+         RegisterForms(allRegisters),                                // /5 incsspd r32
+         MemoryAndRegisterForms(allRegisters), // /6 clrssbsy m64; umonitor r32
+         undefinedForm,                        // /7
+     }},
+    {Group15WithF2,
+     {
+         undefinedForm, undefinedForm, undefinedForm, undefinedForm, // /0../3
+         undefinedForm, undefinedForm,                               // /4../5
+         RegisterForms(allRegisters),                                // /6 umwait r32
+         undefinedForm,                                              // /7
+     }},
+    {Group17,
+     {
+         undefinedForm,                                              // /0
+         OnlyVex(Both()),                                            // /1 blsr
+         OnlyVex(Both()),                                            // /2 blsmsk
+         OnlyVex(Both()),                                            // /3 blsi
+         undefinedForm, undefinedForm, undefinedForm, undefinedForm, // /4../7
      }},
     {X87D8,
      {
@@ -303,10 +371,5 @@ constexpr bool InEnumOrder()
 static_assert(InEnumOrder(), "one table per group, in the order of the Group enum");
 
 } // namespace groups
-
-constexpr const GroupRow& GroupRowFor(Group group, unsigned reg)
-{
-    return groups::tables[static_cast<std::size_t>(group)].rows[reg & 7];
-}
 
 } // namespace vantrel::x86

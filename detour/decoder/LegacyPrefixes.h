@@ -1,8 +1,8 @@
 #pragma once
 
 #include "detour/decoder/CodeReader.h"
-#include "detour/decoder/OneByteMap.h"
 #include "detour/decoder/OpcodeRow.h"
+#include "detour/decoder/OpcodeTables.h"
 
 #include <cstdint>
 
@@ -43,7 +43,7 @@ inline bool ReadLegacyPrefixes(CodeReader& reader, LegacyPrefixes& prefixes,
 {
     while (reader.Next(firstByte))
     {
-        if (oneByteMap[firstByte].kind != RowKind::Prefix)
+        if (RowAt(OpcodeMap::OneByte, firstByte).kind != RowKind::Prefix)
         {
             return true;
         }

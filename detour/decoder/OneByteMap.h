@@ -92,9 +92,9 @@ inline constexpr OpcodeRow map[] = {
     Op(Any), Op(Any),                                    // 84-85 test r/m,r
     atomic, atomic,                                      // 86-87 xchg r/m,r
     Op(Any), Op(Any), Op(Any), Op(Any),                  // 88-8B mov
-    Op(Any),                                             // 8C    mov r/m,sreg
+    RegFields(0x3F, Op(Any)),                            // 8C    mov r/m,sreg (es..gs)
     Op(MemoryOnly),                                      // 8D    lea
-    Op(Any),                                             // 8E    mov sreg,r/m
+    RegFields(0x3D, Op(Any)),                            // 8E    mov sreg,r/m (not cs)
     Grp(Group1A),                                        // 8F    group 1A: pop r/m
     Op(NoModRm), Op(NoModRm), Op(NoModRm), Op(NoModRm),  // 90-93 nop / xchg eax,r32
     Op(NoModRm), Op(NoModRm), Op(NoModRm), Op(NoModRm),  // 94-97 xchg eax,r32
@@ -164,7 +164,5 @@ inline constexpr OpcodeRow map[] = {
 static_assert(std::size(map) == 256);
 
 } // namespace onebyte
-
-inline constexpr const OpcodeRow (&oneByteMap)[256] = onebyte::map;
 
 } // namespace vantrel::x86

@@ -2,6 +2,7 @@
 
 #include "detour/decoder/X86Decoder.h"
 
+#include <compare>
 #include <cstdint>
 
 // The vocabulary of the opcode tables. Each opcode map is a 256-row table of
@@ -64,12 +65,24 @@ enum class Group : std::uint8_t
     Group6,      // 0F 00: sldt/str/lldt/ltr/verr/verw
     Group7,      // 0F 01: descriptor tables and system instructions
     Group8,      // 0F BA: bt/bts/btr/btc imm8
-    Group9,      // 0F C7: cmpxchg8b, xsave family, rdrand/rdseed
-    Group12,     // 0F 71: word shifts by imm8
-    Group13,     // 0F 72: doubleword shifts by imm8
-    Group14,     // 0F 73: quadword and byte shifts by imm8
-    Group15,     // 0F AE: fxsave family, fences
-    X87D8,       // D8..DF: the x87 escapes, one group each
+    // The groups below that come in fours are selected by the mandatory
+    // prefix (none, 66, F3, F2, in this order), as the manual's tables do.
+    Group9,        // 0F C7: cmpxchg8b, xsave family, vmx, rdrand/rdseed
+    Group9With66,  //       with 66: vmclear, 16-bit rdrand/rdseed
+    Group9WithF3,  //       with F3: vmxon, rdpid
+    Group9WithF2,  //       with F2: cmpxchg8b with xacquire
+    Group12,       // 0F 71: word shifts by imm8
+    Group13,       // 0F 72: doubleword shifts by imm8
+    Group14,       // 0F 73: quadword shifts by imm8
+    Group14With66, //      with 66: also the byte shifts of the whole register
+    Group14WithF3, //      no form
+    Group14WithF2, //      no form
+    Group15,       // 0F AE: fxsave family, fences, vldmxcsr/vstmxcsr
+    Group15With66, //      with 66: clwb, clflushopt, tpause
+    Group15WithF3, //      with F3: ptwrite, incsspd, clrssbsy, umonitor
+    Group15WithF2, //      with F2: umwait
+    Group17,       // VEX 0F 38 F3: blsr, blsmsk, blsi
+    X87D8,         // D8..DF: the x87 escapes, one group each
     X87D9,
     X87DA,
     X87DB,
@@ -90,6 +103,9 @@ inline constexpr PrefixSet noForm = 0;
 inline constexpr PrefixSet anyPrefix = noPrefix | prefix66 | prefixF3 | prefixF2;
 inline constexpr PrefixSet mmxOrSse = noPrefix | prefix66;
 
+// Bit n of a mask of ModRM reg values: the value n is defined.
+inline constexpr std::uint8_t allRegisters = 0xFF;
+
 struct OpcodeRow
 {
     RowKind kind = RowKind::Undefined;
@@ -98,8 +114,18 @@ struct OpcodeRow
     X86Flow flow = X86Flow::Sequential;
     Group group = Group::NoGroup;
     PrefixSet legacy = anyPrefix; // mandatory prefixes without VEX
-    PrefixSet vex = noForm;       // VEX pp values with a defined VEX form
-    bool lockable = false;        // takes a LOCK prefix with a memory operand
+    PrefixSet vex128 = noForm;    // VEX pp values with a defined VEX.L = 0 form
+    PrefixSet vex256 = noForm;    // VEX pp values with a defined VEX.L = 1 form
+    // VEX pp values whose form has no operand in VEX.vvvv, which must then
+    // be 1111; the second set only when the operand is in memory.
+    PrefixSet vvvvUnused = noForm;
+    PrefixSet vvvvUnusedWithMemory = noForm;
+    PrefixSet registerRefused = noForm;    // mandatory prefixes without a mod = 11 form
+    std::uint8_t regFields = allRegisters; // ModRM reg values that name a register
+    bool lockable = false;                 // takes a LOCK prefix with a memory operand
+    bool groupByPrefix = false;            // the mandatory prefix picks one of four groups
+
+    constexpr auto operator<=>(const OpcodeRow&) const = default;
 };
 
 // Row builders, named so that a table row reads like the manual's entry.
@@ -135,11 +161,11 @@ constexpr OpcodeRow Escape(RowKind kind)
 }
 
 // An SSE-style row: defined under the listed legacy mandatory prefixes and,
-// with a VEX prefix, under the listed pp values.
+// with a VEX prefix of either length, under the listed pp values.
 constexpr OpcodeRow Sse(ModRm modRm, Immediate immediate, PrefixSet legacy, PrefixSet vex)
 {
     return {RowKind::Instruction, modRm,  immediate, X86Flow::Sequential,
-            Group::NoGroup,       legacy, vex};
+            Group::NoGroup,       legacy, vex,       vex};
 }
 
 // A row that exists only in VEX form (AVX, AVX2, FMA, BMI).
@@ -150,22 +176,86 @@ constexpr OpcodeRow VexOnly(ModRm modRm, Immediate immediate, PrefixSet vex)
 
 constexpr OpcodeRow SseGroup(Group group, PrefixSet legacy, PrefixSet vex)
 {
-    return {RowKind::Group, ModRm::Any, Immediate::NoImmediate, X86Flow::Sequential, group,
-            legacy,         vex};
+    return {RowKind::Group,
+            ModRm::Any,
+            Immediate::NoImmediate,
+            X86Flow::Sequential,
+            group,
+            legacy,
+            vex,
+            vex};
+}
+
+// A group whose rows depend on the mandatory prefix: group is the first of
+// four consecutive groups (none, 66, F3, F2).
+constexpr OpcodeRow ByPrefix(OpcodeRow row)
+{
+    row.groupByPrefix = true;
+    return row;
+}
+
+// The VEX forms exist with VEX.L = 0 only (128-bit or scalar, L must be 0).
+constexpr OpcodeRow Vex128Only(OpcodeRow row)
+{
+    row.vex256 = noForm;
+    return row;
+}
+
+// The VEX forms exist with VEX.L = 1 only (256-bit lanes, permutes).
+constexpr OpcodeRow Vex256Only(OpcodeRow row)
+{
+    row.vex128 = noForm;
+    return row;
+}
+
+// Under the pp values outside pp, the VEX forms exist with VEX.L = 0 only.
+constexpr OpcodeRow Vex256Under(PrefixSet pp, OpcodeRow row)
+{
+    row.vex256 &= pp;
+    return row;
+}
+
+// The VEX forms under pp (all of them by default) have no operand in vvvv.
+constexpr OpcodeRow NoVvvv(OpcodeRow row, PrefixSet pp = anyPrefix)
+{
+    row.vvvvUnused = static_cast<PrefixSet>((row.vex128 | row.vex256) & pp);
+    return row;
+}
+
+// The same, only where the operand is in memory (scalar loads and stores).
+constexpr OpcodeRow NoVvvvWithMemory(OpcodeRow row, PrefixSet pp)
+{
+    row.vvvvUnusedWithMemory = pp;
+    return row;
+}
+
+// Under the mandatory prefixes pp the instruction takes a memory operand only.
+constexpr OpcodeRow MemoryOnlyUnder(PrefixSet pp, OpcodeRow row)
+{
+    row.registerRefused = pp;
+    return row;
+}
+
+// Only the ModRM reg values in mask name a register (segment or control).
+constexpr OpcodeRow RegFields(std::uint8_t mask, OpcodeRow row)
+{
+    row.regFields = mask;
+    return row;
 }
 
 // One row of an opcode-extension group, for one value of the ModRM reg field.
 struct GroupRow
 {
-    bool defined = false;
+    bool legacy = false;            // defined without a VEX prefix
     bool memory = false;            // defined with a memory operand (mod != 11)
     std::uint8_t registerForms = 0; // bit n: defined with mod = 11 and rm = n
     Immediate immediate = Immediate::NoImmediate;
     X86Flow flow = X86Flow::Sequential;
     bool lockable = false; // takes a LOCK prefix with a memory operand
-};
+    bool vex = false;      // defined with a VEX prefix (the opcode row says which)
 
-inline constexpr std::uint8_t allRegisters = 0xFF;
+    constexpr auto operator<=>(const GroupRow&) const = default;
+};
 
 inline constexpr GroupRow undefinedForm{};
 
@@ -194,6 +284,21 @@ constexpr GroupRow RegisterForms(std::uint8_t rms, Immediate immediate = Immedia
 constexpr GroupRow MemoryAndRegisterForms(std::uint8_t rms)
 {
     return {true, true, rms};
+}
+
+// The form exists with a VEX prefix as well.
+constexpr GroupRow AlsoVex(GroupRow row)
+{
+    row.vex = true;
+    return row;
+}
+
+// The form exists with a VEX prefix only.
+constexpr GroupRow OnlyVex(GroupRow row)
+{
+    row.legacy = false;
+    row.vex = true;
+    return row;
 }
 
 } // namespace vantrel::x86

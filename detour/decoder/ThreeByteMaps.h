@@ -15,6 +15,7 @@ namespace threebyte
 {
 using enum ModRm;
 using enum Immediate;
+using enum Group;
 
 // SSSE3: MMX without a prefix, XMM with 66; AVX with 66.
 inline constexpr OpcodeRow ssse3 = Sse(Any, NoImmediate, mmxOrSse, prefix66);
@@ -25,47 +26,67 @@ inline constexpr OpcodeRow avx = VexOnly(Any, NoImmediate, prefix66);
 // The same in the 0F 3A map, with their imm8.
 inline constexpr OpcodeRow sse4Imm = Sse(Any, Byte, prefix66, prefix66);
 inline constexpr OpcodeRow avxImm = VexOnly(Any, Byte, prefix66);
+// Forms with one source operand: VEX.vvvv must be 1111.
+inline constexpr OpcodeRow ssse3Unary = NoVvvv(ssse3);
+inline constexpr OpcodeRow sse4Unary = NoVvvv(sse4);
+inline constexpr OpcodeRow avxUnary = NoVvvv(avx);
+// Operations across the two 128-bit lanes of a 256-bit register.
+inline constexpr OpcodeRow acrossLanes = Vex256Only(avx);
+inline constexpr OpcodeRow acrossLanesImm = Vex256Only(avxImm);
+// movbe (none or 66) moves to or from memory only; crc32 (F2) takes either.
+inline constexpr OpcodeRow movbeOrCrc32 =
+    MemoryOnlyUnder(mmxOrSse, Sse(Any, NoImmediate, mmxOrSse | prefixF2, noForm));
+// BMI1, BMI2: general registers, VEX.L must be 0.
+constexpr OpcodeRow Bmi(PrefixSet pp)
+{
+    return Vex128Only(VexOnly(Any, NoImmediate, pp));
+}
 
 // clang-format off
 inline constexpr OpcodeRow map0F38[] = {
     ssse3, ssse3, ssse3, ssse3,                            // 00-03 pshufb, phadd(w,d,sw)
     ssse3, ssse3, ssse3, ssse3,                            // 04-07 pmaddubsw, phsub(w,d,sw)
     ssse3, ssse3, ssse3, ssse3,                            // 08-0B psignb/w/d, pmulhrsw
-    avx, avx, avx, avx,                                    // 0C-0F vpermilps/pd, vtestps/pd
+    avx, avx, avxUnary, avxUnary,                          // 0C-0F vpermilps/pd, vtestps/pd
     Sse(Any, NoImmediate, prefix66, noForm),               // 10 pblendvb
     undefined, undefined,                                  // 11-12
-    avx,                                                   // 13 vcvtph2ps
+    avxUnary,                                              // 13 vcvtph2ps
     Sse(Any, NoImmediate, prefix66, noForm),               // 14 blendvps
     Sse(Any, NoImmediate, prefix66, noForm),               // 15 blendvpd
-    avx,                                                   // 16 vpermps
-    sse4,                                                  // 17 ptest
-    avx, avx, VexOnly(MemoryOnly, NoImmediate, prefix66),  // 18-1A vbroadcastss/sd/f128
+    acrossLanes,                                           // 16 vpermps
+    sse4Unary,                                             // 17 ptest
+    avxUnary,                                              // 18 vbroadcastss
+    Vex256Only(avxUnary),                                  // 19 vbroadcastsd
+    Vex256Only(NoVvvv(VexOnly(MemoryOnly, NoImmediate, prefix66))), // 1A vbroadcastf128
     undefined,                                             // 1B
-    ssse3, ssse3, ssse3,                                   // 1C-1E pabsb/w/d
+    ssse3Unary, ssse3Unary, ssse3Unary,                    // 1C-1E pabsb/w/d
     undefined,                                             // 1F
-    sse4, sse4, sse4, sse4, sse4, sse4,                    // 20-25 pmovsx(bw,bd,bq,wd,wq,dq)
+    sse4Unary, sse4Unary, sse4Unary,                       // 20-22 pmovsxbw, bd, bq
+    sse4Unary, sse4Unary, sse4Unary,                       // 23-25 pmovsxwd, wq, dq
     undefined, undefined,                                  // 26-27
     sse4, sse4,                                            // 28-29 pmuldq, pcmpeqq
-    Sse(MemoryOnly, NoImmediate, prefix66, prefix66),      // 2A movntdqa
+    NoVvvv(Sse(MemoryOnly, NoImmediate, prefix66, prefix66)), // 2A movntdqa
     sse4,                                                  // 2B packusdw
     VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2C vmaskmovps load
     VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2D vmaskmovpd load
     VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2E vmaskmovps store
     VexOnly(MemoryOnly, NoImmediate, prefix66),            // 2F vmaskmovpd store
-    sse4, sse4, sse4, sse4, sse4, sse4,                    // 30-35 pmovzx(bw,bd,bq,wd,wq,dq)
-    avx,                                                   // 36 vpermd
+    sse4Unary, sse4Unary, sse4Unary,                       // 30-32 pmovzxbw, bd, bq
+    sse4Unary, sse4Unary, sse4Unary,                       // 33-35 pmovzxwd, wq, dq
+    acrossLanes,                                           // 36 vpermd
     sse4,                                                  // 37 pcmpgtq
     sse4, sse4, sse4, sse4,                                // 38-3B pminsb, pminsd, pminuw, pminud
     sse4, sse4, sse4, sse4,                                // 3C-3F pmaxsb, pmaxsd, pmaxuw, pmaxud
-    sse4, sse4,                                            // 40-41 pmulld, phminposuw
+    sse4,                                                  // 40 pmulld
+    Vex128Only(sse4Unary),                                 // 41 phminposuw
     undefined, undefined, undefined,                       // 42-44
     avx, avx, avx,                                         // 45-47 vpsrlv, vpsrav, vpsllv
     undefined, undefined, undefined, undefined,            // 48-4B
     undefined, undefined, undefined, undefined,            // 4C-4F
     undefined, undefined, undefined, undefined,            // 50-53
     undefined, undefined, undefined, undefined,            // 54-57
-    avx, avx,                                              // 58-59 vpbroadcastd/q
-    VexOnly(MemoryOnly, NoImmediate, prefix66),            // 5A vbroadcasti128
+    avxUnary, avxUnary,                                    // 58-59 vpbroadcastd/q
+    Vex256Only(NoVvvv(VexOnly(MemoryOnly, NoImmediate, prefix66))), // 5A vbroadcasti128
     undefined,                                             // 5B
     undefined, undefined, undefined, undefined,            // 5C-5F
     undefined, undefined, undefined, undefined,            // 60-63
@@ -74,7 +95,7 @@ inline constexpr OpcodeRow map0F38[] = {
     undefined, undefined, undefined, undefined,            // 6C-6F
     undefined, undefined, undefined, undefined,            // 70-73
     undefined, undefined, undefined, undefined,            // 74-77
-    avx, avx,                                              // 78-79 vpbroadcastb/w
+    avxUnary, avxUnary,                                    // 78-79 vpbroadcastb/w
     undefined, undefined,                                  // 7A-7B
     undefined, undefined, undefined, undefined,            // 7C-7F
     Sse(MemoryOnly, NoImmediate, prefix66, noForm),        // 80 invept
@@ -118,20 +139,20 @@ inline constexpr OpcodeRow map0F38[] = {
     undefined, undefined, undefined, undefined,            // D0-D3
     undefined, undefined, undefined, undefined,            // D4-D7
     undefined, undefined, undefined,                       // D8-DA
-    sse4,                                                  // DB aesimc
+    Vex128Only(sse4Unary),                                 // DB aesimc
     sse4, sse4, sse4, sse4,                                // DC-DF aesenc(last), aesdec(last)
     undefined, undefined, undefined, undefined,            // E0-E3
     undefined, undefined, undefined, undefined,            // E4-E7
     undefined, undefined, undefined, undefined,            // E8-EB
     undefined, undefined, undefined, undefined,            // EC-EF
-    Sse(Any, NoImmediate, mmxOrSse | prefixF2, noForm),    // F0 movbe r,m / crc32 r,r/m8
-    Sse(Any, NoImmediate, mmxOrSse | prefixF2, noForm),    // F1 movbe m,r / crc32 r,r/m
-    VexOnly(Any, NoImmediate, noPrefix),                   // F2 andn
-    VexOnly(Any, NoImmediate, noPrefix),                   // F3 group 17: blsr, blsmsk, blsi
+    movbeOrCrc32,                                          // F0 movbe r,m / crc32 r,r/m8
+    movbeOrCrc32,                                          // F1 movbe m,r / crc32 r,r/m
+    Bmi(noPrefix),                                         // F2 andn
+    Vex128Only(SseGroup(Group17, noForm, noPrefix)),       // F3 group 17: blsr, blsmsk, blsi
     undefined,                                             // F4
-    VexOnly(Any, NoImmediate, noPrefix | prefixF3 | prefixF2), // F5 bzhi, pext, pdep
-    Sse(Any, NoImmediate, prefix66 | prefixF3, prefixF2),  // F6 adcx, adox / mulx
-    VexOnly(Any, NoImmediate, anyPrefix),                  // F7 bextr, shlx, sarx, shrx
+    Bmi(noPrefix | prefixF3 | prefixF2),                   // F5 bzhi, pext, pdep
+    Vex128Only(Sse(Any, NoImmediate, prefix66 | prefixF3, prefixF2)), // F6 adcx, adox / mulx
+    Bmi(anyPrefix),                                        // F7 bextr, shlx, sarx, shrx
     undefined, undefined, undefined, undefined,            // F8-FB
     undefined, undefined, undefined, undefined,            // FC-FF
 };
@@ -140,36 +161,43 @@ static_assert(std::size(map0F38) == 256);
 
 // clang-format off
 inline constexpr OpcodeRow map0F3A[] = {
-    avxImm, avxImm,                                        // 00-01 vpermq, vpermpd
+    Vex256Only(NoVvvv(avxImm)), Vex256Only(NoVvvv(avxImm)), // 00-01 vpermq, vpermpd
     avxImm,                                                // 02 vpblendd
     undefined,                                             // 03
-    avxImm, avxImm,                                        // 04-05 vpermilps/pd ib
-    avxImm,                                                // 06 vperm2f128
+    NoVvvv(avxImm), NoVvvv(avxImm),                        // 04-05 vpermilps/pd ib
+    acrossLanesImm,                                        // 06 vperm2f128
     undefined,                                             // 07
-    sse4Imm, sse4Imm, sse4Imm, sse4Imm,                    // 08-0B roundps/pd/ss/sd
+    NoVvvv(sse4Imm), NoVvvv(sse4Imm),                      // 08-09 roundps/pd
+    sse4Imm, sse4Imm,                                      // 0A-0B roundss/sd
     sse4Imm, sse4Imm, sse4Imm,                             // 0C-0E blendps/pd, pblendw
     Sse(Any, Byte, mmxOrSse, prefix66),                    // 0F palignr
     undefined, undefined, undefined, undefined,            // 10-13
-    sse4Imm, sse4Imm, sse4Imm, sse4Imm,                    // 14-17 pextrb/w/d, extractps
-    avxImm, avxImm,                                        // 18-19 vinsertf128, vextractf128
+    Vex128Only(NoVvvv(sse4Imm)), Vex128Only(NoVvvv(sse4Imm)), // 14-15 pextrb/w
+    Vex128Only(NoVvvv(sse4Imm)), Vex128Only(NoVvvv(sse4Imm)), // 16-17 pextrd, extractps
+    acrossLanesImm,                                        // 18 vinsertf128
+    Vex256Only(NoVvvv(avxImm)),                            // 19 vextractf128
     undefined, undefined, undefined,                       // 1A-1C
-    avxImm,                                                // 1D vcvtps2ph
+    NoVvvv(avxImm),                                        // 1D vcvtps2ph
     undefined, undefined,                                  // 1E-1F
-    sse4Imm, sse4Imm, sse4Imm,                             // 20-22 pinsrb, insertps, pinsrd
+    Vex128Only(sse4Imm), Vex128Only(sse4Imm),              // 20-21 pinsrb, insertps
+    Vex128Only(sse4Imm),                                   // 22 pinsrd
     undefined,                                             // 23
     undefined, undefined, undefined, undefined,            // 24-27
     undefined, undefined, undefined, undefined,            // 28-2B
     undefined, undefined, undefined, undefined,            // 2C-2F
     undefined, undefined, undefined, undefined,            // 30-33
     undefined, undefined, undefined, undefined,            // 34-37
-    avxImm, avxImm,                                        // 38-39 vinserti128, vextracti128
+    acrossLanesImm,                                        // 38 vinserti128
+    Vex256Only(NoVvvv(avxImm)),                            // 39 vextracti128
     undefined, undefined,                                  // 3A-3B
     undefined, undefined, undefined, undefined,            // 3C-3F
-    sse4Imm, sse4Imm, sse4Imm,                             // 40-42 dpps, dppd, mpsadbw
+    sse4Imm,                                               // 40 dpps
+    Vex128Only(sse4Imm),                                   // 41 dppd
+    sse4Imm,                                               // 42 mpsadbw
     undefined,                                             // 43
     sse4Imm,                                               // 44 pclmulqdq
     undefined,                                             // 45
-    avxImm,                                                // 46 vperm2i128
+    acrossLanesImm,                                        // 46 vperm2i128
     undefined,                                             // 47
     undefined, undefined,                                  // 48-49 (XOP, not supported)
     avxImm, avxImm, avxImm,                                // 4A-4C vblendvps/pd, vpblendvb (is4)
@@ -178,7 +206,8 @@ inline constexpr OpcodeRow map0F3A[] = {
     undefined, undefined, undefined, undefined,            // 54-57
     undefined, undefined, undefined, undefined,            // 58-5B
     undefined, undefined, undefined, undefined,            // 5C-5F (FMA4, not supported)
-    sse4Imm, sse4Imm, sse4Imm, sse4Imm,                    // 60-63 pcmpestrm/i, pcmpistrm/i
+    Vex128Only(NoVvvv(sse4Imm)), Vex128Only(NoVvvv(sse4Imm)), // 60-61 pcmpestrm/i
+    Vex128Only(NoVvvv(sse4Imm)), Vex128Only(NoVvvv(sse4Imm)), // 62-63 pcmpistrm/i
     undefined, undefined, undefined, undefined,            // 64-67
     undefined, undefined, undefined, undefined,            // 68-6B
     undefined, undefined, undefined, undefined,            // 6C-6F
@@ -212,12 +241,12 @@ inline constexpr OpcodeRow map0F3A[] = {
     undefined, undefined, undefined, undefined,            // D4-D7
     undefined, undefined, undefined, undefined,            // D8-DB
     undefined, undefined, undefined,                       // DC-DE
-    sse4Imm,                                               // DF aeskeygenassist
+    Vex128Only(NoVvvv(sse4Imm)),                           // DF aeskeygenassist
     undefined, undefined, undefined, undefined,            // E0-E3
     undefined, undefined, undefined, undefined,            // E4-E7
     undefined, undefined, undefined, undefined,            // E8-EB
     undefined, undefined, undefined, undefined,            // EC-EF
-    VexOnly(Any, Byte, prefixF2),                          // F0 rorx
+    Vex128Only(NoVvvv(VexOnly(Any, Byte, prefixF2))),      // F0 rorx
     undefined, undefined, undefined,                       // F1-F3
     undefined, undefined, undefined, undefined,            // F4-F7
     undefined, undefined, undefined, undefined,            // F8-FB
@@ -228,7 +257,6 @@ static_assert(std::size(map0F3A) == 256);
 
 } // namespace threebyte
 
-inline constexpr const OpcodeRow (&threeByteMap0F38)[256] = threebyte::map0F38;
 inline constexpr const OpcodeRow (&threeByteMap0F3A)[256] = threebyte::map0F3A;
 
 } // namespace vantrel::x86

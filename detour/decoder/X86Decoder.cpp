@@ -1,13 +1,10 @@
 #include "detour/decoder/X86Decoder.h"
 
 #include "detour/decoder/CodeReader.h"
-#include "detour/decoder/GroupMaps.h"
 #include "detour/decoder/LegacyPrefixes.h"
 #include "detour/decoder/ModRm.h"
-#include "detour/decoder/OneByteMap.h"
 #include "detour/decoder/OpcodeRow.h"
-#include "detour/decoder/ThreeByteMaps.h"
-#include "detour/decoder/TwoByteMap.h"
+#include "detour/decoder/OpcodeTables.h"
 
 namespace vantrel::x86
 {
@@ -19,13 +16,16 @@ struct Selection
 {
     const OpcodeRow* row = nullptr;
     std::uint8_t opcode = 0;
+    PrefixSet mandatory = noPrefix; // the legacy mandatory prefix, or VEX.pp
+    bool vex = false;
+    bool vvvvUsed = false; // VEX.vvvv names a register (is not 1111)
 };
 
 // Follows the 0F, 0F 38 and 0F 3A escapes from an opcode's first byte.
 bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& selection)
 {
     selection.opcode = firstByte;
-    selection.row = &oneByteMap[firstByte];
+    selection.row = &RowAt(OpcodeMap::OneByte, firstByte);
     if (selection.row->kind != RowKind::Escape0F)
     {
         return true;
@@ -34,7 +34,7 @@ bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& sele
     {
         return false;
     }
-    selection.row = &twoByteMap[selection.opcode];
+    selection.row = &RowAt(OpcodeMap::TwoByte, selection.opcode);
     const RowKind kind = selection.row->kind;
     if (kind != RowKind::Escape0F38 && kind != RowKind::Escape0F3A)
     {
@@ -44,26 +44,22 @@ bool SelectLegacyRow(CodeReader& reader, std::uint8_t firstByte, Selection& sele
     {
         return false;
     }
-    selection.row = kind == RowKind::Escape0F38 ? &threeByteMap0F38[selection.opcode]
-                                                : &threeByteMap0F3A[selection.opcode];
+    selection.row =
+        &RowAt(kind == RowKind::Escape0F38 ? OpcodeMap::ThreeByte0F38 : OpcodeMap::ThreeByte0F3A,
+               selection.opcode);
     return true;
 }
 
-// The opcode map that a VEX prefix's mmmmm field selects; the other values
-// are reserved (or belong to encodings this decoder refuses).
-const OpcodeRow* VexMap(unsigned mapSelect)
+// The opcode map that a VEX prefix's mmmmm field selects, 1 to 3; the other
+// values are reserved (or belong to encodings this decoder refuses).
+bool VexMap(unsigned mapSelect, OpcodeMap& map)
 {
-    switch (mapSelect)
+    if (mapSelect < 1 || mapSelect > 3)
     {
-    case 1:
-        return twoByteMap;
-    case 2:
-        return threeByteMap0F38;
-    case 3:
-        return threeByteMap0F3A;
-    default:
-        return nullptr;
+        return false;
     }
+    map = static_cast<OpcodeMap>(mapSelect);
+    return true;
 }
 
 // A VEX prefix (C5 xx, or C4 xx xx) followed by its opcode. The map comes from
@@ -84,14 +80,20 @@ bool SelectVexRow(CodeReader& reader, std::uint8_t vexByte, Selection& selection
             return false;
         }
     }
-    const OpcodeRow* map = VexMap(mapSelect);
-    if (map == nullptr || !reader.Next(selection.opcode))
+    OpcodeMap map = OpcodeMap::TwoByte;
+    if (!VexMap(mapSelect, map) || !reader.Next(selection.opcode))
     {
         return false;
     }
-    selection.row = &map[selection.opcode];
-    const PrefixSet impliedPrefix = static_cast<PrefixSet>(1u << (payload & 3));
-    return (selection.row->vex & impliedPrefix) != 0;
+    selection.row = &RowAt(map, selection.opcode);
+    selection.vex = true;
+    selection.mandatory = static_cast<PrefixSet>(1u << (payload & 3));
+    // vvvv is stored inverted: 1111 names no register.
+    selection.vvvvUsed = ((payload >> 3) & 0xF) != 0xF;
+    const bool vex256 = (payload & 4) != 0;
+    const PrefixSet forms = vex256 ? selection.row->vex256 : selection.row->vex128;
+    return (forms & selection.mandatory) != 0 &&
+           !(selection.vvvvUsed && (selection.row->vvvvUnused & selection.mandatory) != 0);
 }
 
 // In 32-bit mode C4 and C5 are LES and LDS unless the next byte would be a
@@ -100,10 +102,11 @@ bool SelectVexRow(CodeReader& reader, std::uint8_t vexByte, Selection& selection
 bool SelectRow(CodeReader& reader, std::uint8_t firstByte, const LegacyPrefixes& prefixes,
                Selection& selection)
 {
-    if (oneByteMap[firstByte].kind != RowKind::VexOrFarLoad)
+    if (RowAt(OpcodeMap::OneByte, firstByte).kind != RowKind::VexOrFarLoad)
     {
+        selection.mandatory = MandatoryPrefix(prefixes);
         return SelectLegacyRow(reader, firstByte, selection) &&
-               (selection.row->legacy & MandatoryPrefix(prefixes)) != 0;
+               (selection.row->legacy & selection.mandatory) != 0;
     }
     std::uint8_t next = 0;
     if (!reader.Peek(next))
@@ -129,17 +132,32 @@ struct Shape
     bool lockable = false; // the row takes LOCK and the operand is in memory
 };
 
-bool ReadGroupOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize16, Shape& shape)
+// The position of the mandatory prefix in the order none, 66, F3, F2.
+unsigned PrefixIndex(PrefixSet mandatory)
 {
+    unsigned index = 0;
+    while ((mandatory >> index) != 1)
+    {
+        ++index;
+    }
+    return index;
+}
+
+bool ReadGroupOperand(CodeReader& reader, const Selection& selection, bool addressSize16,
+                      Shape& shape)
+{
+    const OpcodeRow& row = *selection.row;
     std::uint8_t modRm = 0;
     if (!reader.Next(modRm))
     {
         return false;
     }
-    const GroupRow& form = GroupRowFor(row.group, RegField(modRm));
+    const unsigned group = static_cast<unsigned>(row.group) +
+                           (row.groupByPrefix ? PrefixIndex(selection.mandatory) : 0);
+    const GroupRow& form = GroupRowFor(static_cast<Group>(group), RegField(modRm));
     const bool defined =
         IsRegisterForm(modRm) ? (form.registerForms >> RmField(modRm)) & 1 : form.memory;
-    if (!form.defined || !defined)
+    if (!(selection.vex ? form.vex : form.legacy) || !defined)
     {
         return false;
     }
@@ -160,15 +178,32 @@ bool ModRmFormAllowed(ModRm kind, std::uint8_t modRm)
     }
 }
 
-bool ReadOperand(CodeReader& reader, const OpcodeRow& row, bool addressSize16, Shape& shape)
+// What the mandatory prefix and the reg field allow of a ModRM byte, beyond
+// the row's own ModRM column.
+bool ModRmFormDefined(const Selection& selection, std::uint8_t modRm)
 {
+    const OpcodeRow& row = *selection.row;
+    if (!ModRmFormAllowed(row.modRm, modRm) || ((row.regFields >> RegField(modRm)) & 1) == 0)
+    {
+        return false;
+    }
+    if (IsRegisterForm(modRm))
+    {
+        return (row.registerRefused & selection.mandatory) == 0;
+    }
+    return !(selection.vvvvUsed && (row.vvvvUnusedWithMemory & selection.mandatory) != 0);
+}
+
+bool ReadOperand(CodeReader& reader, const Selection& selection, bool addressSize16, Shape& shape)
+{
+    const OpcodeRow& row = *selection.row;
     shape = {row.immediate, row.flow};
     if (row.modRm == ModRm::NoModRm)
     {
         return true;
     }
     std::uint8_t modRm = 0;
-    if (!reader.Next(modRm) || !ModRmFormAllowed(row.modRm, modRm))
+    if (!reader.Next(modRm) || !ModRmFormDefined(selection, modRm))
     {
         return false;
     }
@@ -202,12 +237,6 @@ std::size_t ImmediateSize(Immediate immediate, const LegacyPrefixes& prefixes)
     return 0;
 }
 
-bool IsRelativeBranch(X86Flow flow)
-{
-    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
-           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
-}
-
 } // namespace
 } // namespace vantrel::x86
 
@@ -234,11 +263,11 @@ X86Instruction DecodeX86Instruction(const std::uint8_t* code)
     bool operandRead = false;
     if (row.kind == RowKind::Group)
     {
-        operandRead = ReadGroupOperand(reader, row, prefixes.addressSize, shape);
+        operandRead = ReadGroupOperand(reader, selection, prefixes.addressSize, shape);
     }
     else if (row.kind == RowKind::Instruction)
     {
-        operandRead = ReadOperand(reader, row, prefixes.addressSize, shape);
+        operandRead = ReadOperand(reader, selection, prefixes.addressSize, shape);
     }
     // LOCK on anything but a read-modify-write of memory raises #UD.
     if (!operandRead || (prefixes.lock && !shape.lockable))

@@ -10,7 +10,7 @@
 
 inline constexpr std::size_t maxX86InstructionLength = 15;
 
-enum class X86Flow
+enum class X86Flow : std::uint8_t
 {
     Sequential,          // execution continues with the next instruction
     JumpRelative,        // jmp rel8 / rel32
@@ -20,6 +20,14 @@ enum class X86Flow
     Return,              // ret, ret imm16, retf, iret
     JumpIndirect,        // jmp through a register, memory or a far pointer
 };
+
+// The flows whose instruction carries a displacement relative to the next
+// instruction, which a copy elsewhere must adjust.
+constexpr bool IsRelativeBranch(X86Flow flow)
+{
+    return flow == X86Flow::JumpRelative || flow == X86Flow::CallRelative ||
+           flow == X86Flow::ConditionalRelative || flow == X86Flow::LoopRelative;
+}
 
 struct X86Instruction
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 // Calling hand-written machine code and the replacements the tests detour it
 // to, in the two conventions the test prologues use.
 
@@ -16,9 +14,14 @@ using FastcallFunction = int(__attribute__((fastcall)) *)(int, int);
 
 inline int Invoke(const void* code, Convention convention, int a, int b)
 {
+    // An object pointer converts to a function pointer only without const
+    // (clang refuses what GCC lets pass).
+    void* entry = const_cast<void*>(code);
     if (convention == Convention::Cdecl)
-        return reinterpret_cast<CdeclFunction>(code)(a, b);
-    return reinterpret_cast<FastcallFunction>(code)(a, b);
+    {
+        return reinterpret_cast<CdeclFunction>(entry)(a, b);
+    }
+    return reinterpret_cast<FastcallFunction>(entry)(a, b);
 }
 
 // What a call that reached a replacement returns: unlike any result of the
@@ -41,11 +44,8 @@ inline int __attribute__((fastcall)) FastcallReplacement(int a, int b)
 inline void* ReplacementFor(Convention convention)
 {
     if (convention == Convention::Cdecl)
+    {
         return reinterpret_cast<void*>(&CdeclReplacement);
+    }
     return reinterpret_cast<void*>(&FastcallReplacement);
-}
-
-inline std::uint32_t AddressOf(const void* pointer)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }

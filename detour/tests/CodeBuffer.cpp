@@ -1,5 +1,6 @@
 #include "detour/tests/CodeBuffer.h"
 
+#include "detour/CodeBytes.h"
 #include "detour/tests/TestMemory.h"
 
 #include <cstring>
@@ -10,8 +11,10 @@ CodeBuffer::CodeBuffer(const std::vector<std::uint8_t>& bytes, std::size_t offse
 {
     const std::size_t size = pageCount * TestPageSize();
     if (offset + bytes.size() > size)
+    {
         throw std::invalid_argument("code does not fit in the buffer");
-    std::memset(pages, 0xCC, size);
+    }
+    std::memset(pages, int3Filler, size);
     std::memcpy(code, bytes.data(), bytes.size());
     MakeTestPagesExecutable(pages, pageCount);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "detour/tests/Calls.h"
+#include "detour/CodeBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,8 @@ inline std::vector<std::uint8_t> PatchedBytes(std::vector<std::uint8_t> before, 
     before[0] = 0xE9;
     std::memcpy(before.data() + 1, &rel32, sizeof rel32);
     for (std::size_t i = 5; i < patchedLength; ++i)
-        before[i] = 0xCC;
+    {
+        before[i] = int3Filler;
+    }
     return before;
 }

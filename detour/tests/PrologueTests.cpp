@@ -166,8 +166,10 @@ TEST_P(PrologueTest, TrampolineRunsTheOriginalAndTargetReachesReplacement)
     CodeBuffer buffer(prologue.code);
     std::uint8_t* target = buffer.Code();
     for (const Call& call : prologue.calls)
+    {
         ASSERT_EQ(Invoke(target, prologue.convention, call.a, call.b), call.expected)
             << "the hand-written function itself";
+    }
     const std::vector<std::uint8_t> before = buffer.Bytes();
     const PageState targetPage = QueryPage(target);
     void* replacement = ReplacementFor(prologue.convention);

@@ -4,7 +4,9 @@ int SumOfSquares(int count)
 {
     int sum = 0;
     for (int i = 1; i <= count; ++i)
+    {
         sum += i * i;
+    }
     return sum;
 }
 

@@ -1,3 +1,4 @@
+#include "detour/CodeBytes.h"
 #include "detour/Relocator.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ Bytes Join(std::initializer_list<Bytes> parts)
 {
     Bytes joined;
     for (const Bytes& part : parts)
+    {
         joined.insert(joined.end(), part.begin(), part.end());
+    }
     return joined;
 }
 
@@ -43,7 +46,7 @@ Bytes ToOriginal(std::int64_t destination, std::int64_t end)
 // window past the end of a short case.
 Bytes Padded(Bytes code)
 {
-    code.resize(32, 0xCC);
+    code.resize(32, int3Filler);
     return code;
 }
 
@@ -129,8 +132,7 @@ TEST_P(RelocationTest, BuildsTheExpectedTrampoline)
 {
     const Relocation& relocation = GetParam();
     const Bytes code = Padded(relocation.code);
-    const auto codeAddress =
-        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(code.data()));
+    const std::uint32_t codeAddress = AddressOf(code.data());
 
     const RelocationPlan plan = PlanRelocation(code.data());
     ASSERT_EQ(plan.status, RelocationStatus::Relocated);

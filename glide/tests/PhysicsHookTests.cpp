@@ -1,5 +1,6 @@
 #include "MethodCallSetup.h"
 #include "ModeValueCell.h"
+#include "detour/CodeBytes.h"
 
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"
@@ -46,15 +47,10 @@ struct GameObjects
         mover.fill(untouched);
         motionState.fill(untouched);
         step.fill(untouched);
-        const std::uint32_t state = Address(motionState.data());
+        const std::uint32_t state = AddressOf(motionState.data());
         std::memcpy(mover.data() + motionStatePointerAt, &state, sizeof state);
         std::memcpy(motionState.data() + velocityAt, &velocity, sizeof velocity);
         std::memcpy(step.data() + movementAt, &movement, sizeof movement);
-    }
-
-    static std::uint32_t Address(const void* object)
-    {
-        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
     }
 };
 
@@ -79,8 +75,8 @@ PhysicsMethodType RecordingPhysicsOriginal;
 std::uint32_t RecordingPhysicsOriginal(GameMover* mover, GameStepRecord* step) noexcept
 {
     ++physicsSeen.calls;
-    physicsSeen.mover = GameObjects::Address(mover);
-    physicsSeen.step = GameObjects::Address(step);
+    physicsSeen.mover = AddressOf(mover);
+    physicsSeen.step = AddressOf(step);
     const std::byte* moverBytes = reinterpret_cast<const std::byte*>(mover);
     const std::byte* stepBytes = reinterpret_cast<const std::byte*>(step);
     std::uint32_t state = 0;
@@ -130,7 +126,7 @@ void ExpectOnlyTheFieldsChanged(const std::string& context)
 
     std::uint32_t state = 0;
     std::memcpy(&state, objects.mover.data() + motionStatePointerAt, sizeof state);
-    EXPECT_EQ(state, GameObjects::Address(objects.motionState.data())) << context;
+    EXPECT_EQ(state, AddressOf(objects.motionState.data())) << context;
 }
 
 class PhysicsHookMachine : public ::testing::Test
@@ -204,11 +200,11 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
             physicsResult = nextResult++;
 
             MethodCallSetup call{};
-            call.target = GameObjects::Address(reinterpret_cast<const void*>(&PhysicsHook));
+            call.target = AddressOf(reinterpret_cast<const void*>(&PhysicsHook));
             call.stackBias = StackBiasForEntry(remainder);
-            call.argument = GameObjects::Address(objects.step.data());
+            call.argument = AddressOf(objects.step.data());
             call.argumentAbove = 0xCA11E25Bu;
-            call.ecx = GameObjects::Address(objects.mover.data());
+            call.ecx = AddressOf(objects.mover.data());
             call.edx = 0xEDEDEDEDu;
             call.ebx = 0xB0B0B0B0u;
             call.esi = 0x51515151u;

@@ -1,4 +1,5 @@
 #include "MethodCallSetup.h"
+#include "detour/CodeBytes.h"
 
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"
@@ -71,11 +72,6 @@ const bool stateTrampolineNullAtLoad = stateTrampoline == nullptr;
 constexpr std::size_t stateCodeAt = 0x0C;
 constexpr std::byte untouched{0x5C};
 
-std::uint32_t Address(const void* object)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
-}
-
 class StateHookMachine : public ::testing::Test
 {
   protected:
@@ -130,9 +126,9 @@ TEST_F(StateHookMachine, SetsTheGateAndPassesEverythingThrough)
                 stateResult = nextResult++;
 
                 MethodCallSetup call{};
-                call.target = Address(reinterpret_cast<const void*>(&StateHook));
+                call.target = AddressOf(reinterpret_cast<const void*>(&StateHook));
                 call.stackBias = StackBiasForEntry(remainder);
-                call.argument = Address(record.data());
+                call.argument = AddressOf(record.data());
                 call.argumentAbove = 0xA2A2A2A2u;
                 call.ecx = 0xC0C0C0C0u;
                 call.edx = 0xEDEDEDEDu;

@@ -46,11 +46,6 @@ PhysicsOutcome CallPhysicsOnce(float modeValue, GameVector3 velocity, GameVector
                           gameMethodLog.physicsCalls - runsBefore};
 }
 
-std::uint32_t AddressOf(const void* pointer)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 MethodCallSetup RegisterCall(std::uint32_t target, std::uint32_t ecx, std::uint32_t argument,
                              std::uint32_t bias)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detour/CodeBytes.h"
 #include "glide/tests/MethodCallSetup.h"
 #include "standin/GameMethods.h"
 #include "standin/GameObjects.h"
@@ -29,8 +30,6 @@ void SetModeValue(float modeValue);
 // Sends one state code through the game's state method; returns what the
 // call returned.
 std::uint32_t SendStateCode(std::int32_t stateCode);
-
-std::uint32_t AddressOf(const void* pointer);
 
 // A call of a game method at target from hand-written code, with this object
 // in ECX, the record as the stack argument, a pattern in every other register
