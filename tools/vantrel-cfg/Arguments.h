@@ -23,6 +23,7 @@ struct Arguments
     bool fileGiven = false;
     Velocity velocity{3.0f, -2.0f, -9.0f}; // Preview: before the step
     Movement movement{1.0f, 0.5f};         // Preview: before the step
+    std::string svgPath;                   // Preview: where to write the picture of a glide
 };
 
 struct ParsedArguments
@@ -31,5 +32,6 @@ struct ParsedArguments
     std::string error; // when arguments is empty: what is wrong, for the player
 };
 
-// args without the program name.
+// args without the program name, as UTF-8. No arguments at all is a check
+// of the plug-in's own file.
 ParsedArguments ParseArguments(const std::vector<std::string_view>& args);

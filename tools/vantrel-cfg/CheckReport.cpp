@@ -1,425 +1,17 @@
 #include "tools/vantrel-cfg/CheckReport.h"
 
 #include "settings/SettingsReader.h"
-#include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/FileFindings.h"
+#include "tools/vantrel-cfg/FilePath.h"
+#include "tools/vantrel-cfg/LineFindings.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <system_error>
-
-namespace
-{
-
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::string_view TrimLeft(std::string_view text)
-{
-    while (!text.empty() && IsSettingsWhiteSpace(text.front()))
-    {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-bool IsBlank(std::string_view text)
-{
-    return TrimLeft(text).empty();
-}
-
-// Where a view that ScanSettingsLine returned starts and ends inside the
-// text it scanned.
-std::size_t StartIn(std::string_view text, std::string_view part)
-{
-    return static_cast<std::size_t>(part.data() - text.data());
-}
-std::size_t EndIn(std::string_view text, std::string_view part)
-{
-    return StartIn(text, part) + part.size();
-}
-
-std::string_view AfterToken(std::string_view text, const ScannedLine& scanned)
-{
-    return scanned.token.empty() ? text : text.substr(EndIn(text, scanned.token));
-}
-
-// Blank lines and comments apply nothing, and are meant not to.
-bool AppliesNothingByDesign(const ScannedLine& scanned)
-{
-    return scanned.verdict == LineVerdict::Blank || scanned.verdict == LineVerdict::Comment;
-}
-
-bool IsApplied(std::string_view line)
-{
-    return ScanSettingsLine(line).verdict == LineVerdict::Applied;
-}
-
-Finding FindingFor(std::size_t lineNumber, FindingKind kind, Severity severity,
-                   const ScannedLine& scanned)
-{
-    Finding finding;
-    finding.lineNumber = lineNumber;
-    finding.kind = kind;
-    finding.severity = severity;
-    finding.token = scanned.token;
-    finding.number = scanned.number;
-    finding.value = scanned.value;
-    finding.rest = scanned.rest;
-    if (scanned.verdict == LineVerdict::Applied || scanned.verdict == LineVerdict::OutOfRange ||
-        scanned.verdict == LineVerdict::ZeroFallingSpeed)
-    {
-        finding.key = scanned.key;
-    }
-    return finding;
-}
-
-// "//Forward_Speed 2": would the text after the slashes be a setting?
-void CheckCommentedOutSetting(std::size_t lineNumber, std::string_view text,
-                              const ScannedLine& scanned, std::vector<Finding>& findings)
-{
-    std::string_view body = text.substr(StartIn(text, scanned.token));
-    while (body.starts_with('/'))
-    {
-        body.remove_prefix(1);
-    }
-    body = TrimLeft(body);
-    const ScannedLine inner = ScanSettingsLine(body);
-    if (inner.verdict != LineVerdict::Applied)
-    {
-        return;
-    }
-    Finding finding =
-        FindingFor(lineNumber, FindingKind::CommentedOutSetting, Severity::Note, inner);
-    finding.token = scanned.token;
-    finding.suggestion = body;
-    findings.push_back(std::move(finding));
-}
-
-// Which key the token was probably meant to be, and a corrected line that
-// the plug-in applies, when there is one.
-void SuggestSetting(std::string_view text, const ScannedLine& scanned, Finding& finding)
-{
-    const std::string_view afterToken = AfterToken(text, scanned);
-    KeySuggestion suggestion = SuggestKey(scanned.token);
-    std::string valuePart;
-    if (suggestion.hint == KeyHint::None)
-    {
-        // "Forward Speed 2": the words are the key's, with a space for the
-        // underscore.
-        const std::string_view next = TrimLeft(afterToken);
-        const std::string_view nextWord = next.substr(
-            0, std::find_if(next.begin(), next.end(), IsSettingsWhiteSpace) - next.begin());
-        const KeySuggestion joined =
-            SuggestKey(std::string(scanned.token) + "_" + std::string(nextWord));
-        if (!nextWord.empty() && (joined.hint == KeyHint::Exact || joined.hint == KeyHint::Case))
-        {
-            suggestion = {KeyHint::Space, joined.key, {}};
-            valuePart = next.substr(nextWord.size());
-        }
-    }
-    else if (suggestion.hint == KeyHint::Separator)
-    {
-        valuePart = std::string(suggestion.afterSeparator) + std::string(afterToken);
-    }
-    else
-    {
-        valuePart = afterToken;
-    }
-    if (suggestion.hint == KeyHint::None)
-    {
-        return;
-    }
-
-    // "Forward_Speed = 2": white space around the separator.
-    std::string_view value = TrimLeft(valuePart);
-    if (value.starts_with('=') || value.starts_with(':'))
-    {
-        value = TrimLeft(value.substr(1));
-        suggestion.hint = KeyHint::Separator;
-    }
-    if (suggestion.hint == KeyHint::Exact)
-    {
-        // The key is right; the trouble is what follows it.
-        return;
-    }
-    finding.key = suggestion.key;
-    finding.hint = suggestion.hint;
-    const std::string candidate = std::string(KeyName(*suggestion.key)) + " " + std::string(value);
-    if (IsApplied(candidate))
-    {
-        finding.suggestion = candidate;
-    }
-}
-
-bool StartsWithNotANumberWord(std::string_view text)
-{
-    if (text.starts_with('+') || text.starts_with('-'))
-    {
-        text.remove_prefix(1);
-    }
-    std::string word(text.substr(0, 3));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-    return word == "inf" || word == "nan";
-}
-
-// An applied number that the plug-in reads differently from what the player
-// wrote: "5,1" is 5 and "0x10" is 0.
-void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                        std::vector<Finding>& findings)
-{
-    const std::string_view rest = scanned.rest;
-    const std::size_t restStart = StartIn(text, rest);
-    if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1]))
-    {
-        const std::size_t digits =
-            std::find_if_not(rest.begin() + 1, rest.end(), IsDigit) - rest.begin() - 1;
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::DecimalComma, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 1 + digits));
-        std::string candidate(text);
-        candidate[restStart] = '.';
-        if (IsApplied(candidate))
-        {
-            finding.suggestion = candidate;
-        }
-        findings.push_back(std::move(finding));
-        return;
-    }
-
-    std::string_view number = scanned.number;
-    const bool negative = number.starts_with('-');
-    if (number.starts_with('+') || number.starts_with('-'))
-    {
-        number.remove_prefix(1);
-    }
-    if (number == "0" && rest.size() >= 2 && (rest[0] == 'x' || rest[0] == 'X') &&
-        IsHexDigit(rest[1]))
-    {
-        const std::size_t digits =
-            std::find_if_not(rest.begin() + 1, rest.end(), IsHexDigit) - rest.begin() - 1;
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::Hexadecimal, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 1 + digits));
-        unsigned long long meantValue = 0;
-        const std::string_view hex = rest.substr(1, digits);
-        if (std::from_chars(hex.data(), hex.data() + hex.size(), meantValue, 16).ec == std::errc{})
-        {
-            const std::size_t numberStart = StartIn(text, scanned.number);
-            const std::string candidate = std::string(text.substr(0, numberStart)) +
-                                          (negative ? "-" : "") + std::to_string(meantValue) +
-                                          std::string(rest.substr(1 + digits));
-            if (IsApplied(candidate))
-            {
-                finding.suggestion = candidate;
-            }
-        }
-        findings.push_back(std::move(finding));
-        return;
-    }
-
-    if (scanned.value == 0.0f && WrittenAsNonZero(scanned.number))
-    {
-        findings.push_back(
-            FindingFor(lineNumber, FindingKind::TooSmall, Severity::Changed, scanned));
-    }
-}
-
-// Why one scanned line does not apply as written. text is what was scanned.
-void ExplainVerdict(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                    std::vector<Finding>& findings)
-{
-    FindingKind kind = FindingKind::NoNumber;
-    switch (scanned.verdict)
-    {
-    case LineVerdict::Applied:
-        CheckAppliedNumber(lineNumber, text, scanned, findings);
-        return;
-    case LineVerdict::Blank:
-        return;
-    case LineVerdict::Comment:
-        CheckCommentedOutSetting(lineNumber, text, scanned, findings);
-        return;
-    case LineVerdict::NoNumber:
-        kind = StartsWithNotANumberWord(TrimLeft(AfterToken(text, scanned)))
-                   ? FindingKind::NotANumberWord
-                   : FindingKind::NoNumber;
-        break;
-    case LineVerdict::TokenTooLong:
-        kind = FindingKind::TokenTooLong;
-        break;
-    case LineVerdict::UnknownKey:
-        kind = FindingKind::UnknownKey;
-        break;
-    case LineVerdict::OutOfRange:
-        kind = FindingKind::OutOfRange;
-        break;
-    case LineVerdict::ZeroFallingSpeed:
-        kind = FindingKind::ZeroFallingSpeed;
-        break;
-    }
-    Finding finding = FindingFor(lineNumber, kind, Severity::Ignored, scanned);
-    if (kind != FindingKind::OutOfRange && kind != FindingKind::ZeroFallingSpeed)
-    {
-        SuggestSetting(text, scanned, finding);
-    }
-    findings.push_back(std::move(finding));
-}
-
-// "\xEF\xBB\xBFForward_Speed 2": what the first line would do without the
-// mark decides whether the mark costs anything.
-void ExplainByteOrderMark(std::string_view line, const ScannedLine& scanned,
-                          std::vector<Finding>& findings)
-{
-    const std::string_view withoutMark = line.substr(utf8ByteOrderMark.size());
-    const ScannedLine inner = ScanSettingsLine(withoutMark);
-    const bool costsNothing = AppliesNothingByDesign(inner);
-    Finding finding = FindingFor(1, FindingKind::ByteOrderMark,
-                                 costsNothing ? Severity::Note : Severity::Ignored, inner);
-    finding.token = scanned.token;
-    if (inner.verdict == LineVerdict::Applied)
-    {
-        finding.suggestion = withoutMark;
-        findings.push_back(std::move(finding));
-        return;
-    }
-    finding.key.reset();
-    findings.push_back(std::move(finding));
-    if (!costsNothing)
-    {
-        ExplainVerdict(1, withoutMark, inner, findings);
-    }
-}
-
-// Carriage returns that no line feed follows are white space to the plug-in,
-// so whatever comes after the number is never read as a line of its own.
-void CheckBareCarriageReturns(std::size_t lineNumber, std::string_view text,
-                              const ScannedLine& scanned, std::vector<Finding>& findings)
-{
-    if (text.find('\r') == std::string_view::npos)
-    {
-        return;
-    }
-    std::size_t readUpTo = 0;
-    if (!scanned.number.empty())
-    {
-        readUpTo = EndIn(text, scanned.number);
-    }
-    else if (!scanned.token.empty())
-    {
-        readUpTo = EndIn(text, scanned.token);
-    }
-
-    Finding finding =
-        FindingFor(lineNumber, FindingKind::BareCarriageReturn, Severity::Note, scanned);
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;)
-    {
-        const std::size_t start = cr + 1;
-        const std::size_t next = text.find('\r', start);
-        const std::string_view segment = text.substr(
-            start, next == std::string_view::npos ? std::string_view::npos : next - start);
-        if (start >= readUpTo && !IsBlank(segment))
-        {
-            finding.hiddenLines.emplace_back(segment);
-            if (!AppliesNothingByDesign(ScanSettingsLine(segment)))
-            {
-                finding.severity = Severity::Ignored;
-            }
-        }
-        cr = next;
-    }
-    if (!finding.hiddenLines.empty())
-    {
-        findings.push_back(std::move(finding));
-    }
-}
-
-void CheckNul(std::size_t lineNumber, std::string_view line, const ScannedLine& scanned,
-              std::vector<Finding>& findings)
-{
-    if (!scanned.cutAtNul)
-    {
-        return;
-    }
-    const std::size_t nul = line.find('\0');
-    const std::string_view lost = line.substr(nul);
-    // A line padded with NUL bytes loses nothing.
-    if (std::all_of(lost.begin(), lost.end(),
-                    [](char c) { return c == '\0' || IsSettingsWhiteSpace(c); }))
-    {
-        return;
-    }
-    Finding finding = FindingFor(
-        lineNumber, FindingKind::CutAtNul,
-        scanned.verdict == LineVerdict::Applied ? Severity::Changed : Severity::Ignored, scanned);
-    finding.detail = line.substr(0, nul);
-    findings.push_back(std::move(finding));
-}
-
-void AnalyseLine(std::size_t lineNumber, std::string_view line, const ScannedLine& scanned,
-                 std::vector<Finding>& findings)
-{
-    // The plug-in scans up to the first NUL byte; the views point into that.
-    const std::string_view scannedText = line.substr(0, line.find('\0'));
-    CheckNul(lineNumber, line, scanned, findings);
-    if (lineNumber == 1 && scannedText.starts_with(utf8ByteOrderMark))
-    {
-        ExplainByteOrderMark(scannedText, scanned, findings);
-    }
-    else
-    {
-        ExplainVerdict(lineNumber, scannedText, scanned, findings);
-    }
-    CheckBareCarriageReturns(lineNumber, scannedText, scanned, findings);
-}
-
-// A 16-bit file read as 8-bit text is every other byte NUL: the per-line
-// findings would all be the same confusion, so one finding replaces them.
-std::optional<std::string> SixteenBitEncoding(const std::vector<std::string>& lines)
-{
-    if (lines.empty())
-    {
-        return std::nullopt;
-    }
-    if (lines.front().starts_with(utf16LittleEndianMark))
-    {
-        return "UTF-16 LE";
-    }
-    if (lines.front().starts_with(utf16BigEndianMark))
-    {
-        return "UTF-16 BE";
-    }
-    std::size_t bytes = 0;
-    std::size_t nuls = 0;
-    for (const std::string& line : lines)
-    {
-        bytes += line.size() + 1;
-        nuls += static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
-    }
-    if (nuls >= 2 && nuls * 4 >= bytes)
-    {
-        return "UTF-16";
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 GlideSettings CheckReport::EffectiveSettings() const
 {
@@ -449,7 +41,7 @@ CheckReport CheckSettings(std::istream& in)
         [&](std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)
         {
             report.lines.emplace_back(line);
-            AnalyseLine(lineNumber, line, scanned, report.findings);
+            FindLineProblems(lineNumber, line, scanned, report.findings);
             ApplySettingsLine(scanned, settings);
             if (scanned.verdict == LineVerdict::Applied)
             {
@@ -459,12 +51,22 @@ CheckReport CheckSettings(std::istream& in)
             }
         });
 
-    if (const std::optional<std::string> encoding = SixteenBitEncoding(report.lines))
+    for (std::size_t key = 0; key < report.effective.size(); ++key)
     {
-        Finding finding;
-        finding.kind = FindingKind::SixteenBitEncoding;
-        finding.detail = *encoding;
-        report.findings = {std::move(finding)};
+        report.effective[key] = {SettingOf(settings, static_cast<SettingKey>(key)),
+                                 appliedLines[key].empty() ? 0 : appliedLines[key].back()};
+    }
+
+    const bool anyApplied = std::any_of(appliedLines.begin(), appliedLines.end(),
+                                        [](const auto& lines) { return !lines.empty(); });
+    if (std::optional<Finding> unreadable = UnreadableAsText(report.lines, anyApplied))
+    {
+        report.findings = {std::move(*unreadable)};
+        return report;
+    }
+    if (std::optional<Finding> tail = NulTail(report.lines))
+    {
+        report.findings.push_back(std::move(*tail));
     }
 
     // The last line that names a key wins; every earlier one is overridden.
@@ -482,29 +84,32 @@ CheckReport CheckSettings(std::istream& in)
             report.findings.push_back(std::move(finding));
         }
     }
+
+    std::array<SettingSource, settingKeyNames.size()> sources;
+    for (std::size_t key = 0; key < sources.size(); ++key)
+    {
+        sources[key] = {report.effective[key].value, report.effective[key].line, lastNumber[key]};
+    }
+    FindGlideBreakers(sources, report.findings);
+
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b)
                      { return a.lineNumber < b.lineNumber; });
-
-    for (std::size_t key = 0; key < report.effective.size(); ++key)
-    {
-        report.effective[key] = {SettingOf(settings, static_cast<SettingKey>(key)),
-                                 appliedLines[key].empty() ? 0 : appliedLines[key].back()};
-    }
     return report;
 }
 
 std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::string& error)
 {
+    const std::filesystem::path file = PathFromUtf8(path);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    if (std::filesystem::is_directory(file, ec))
     {
         error = "'" + path + "' is a folder, not a settings file";
         return std::nullopt;
     }
     // Opened exactly as the plug-in opens it (for reading only, in binary
     // mode), so that both see the same bytes.
-    std::ifstream in(path, std::ios::in | std::ios::binary);
+    std::ifstream in(file, std::ios::in | std::ios::binary);
     if (!in.is_open())
     {
         error = "cannot open '" + path + "': " + std::strerror(errno);

@@ -1,12 +1,18 @@
 #include "tools/vantrel-cfg/Commands.h"
 
 #include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/Explain.h"
+#include "tools/vantrel-cfg/FilePath.h"
+#include "tools/vantrel-cfg/GlidePicture.h"
 #include "tools/vantrel-cfg/Preview.h"
+#include "tools/vantrel-cfg/ReportPrinter.h"
 #include "tools/vantrel-cfg/Usage.h"
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
 
 #ifndef VANTREL_NAME
 #error "VANTREL_NAME and VANTREL_VERSION come from the top-level CMakeLists.txt"
@@ -17,18 +23,61 @@ namespace
 
 constexpr int exitCannotRead = 2;
 
-std::optional<CheckReport> ReadReport(const Arguments& arguments, std::ostream& err)
+bool IsMissing(const std::string& path)
+{
+    std::error_code ec;
+    return !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
+}
+
+// The plug-in without its file uses the defaults; a player looking for the
+// file wants to know that, and which files nearby were probably meant.
+void ExplainMissingFile(const Arguments& arguments, std::ostream& out)
+{
+    std::istringstream nothing;
+    out << "Without this file the plug-in uses its defaults.\n";
+    PrintEffectiveValues(out, CheckSettings(nothing));
+
+    const std::filesystem::path folder = PathFromUtf8(arguments.file).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+    {
+        out << "\nThere is no folder " << Utf8Of(folder) << " here either.\n";
+    }
+    const std::vector<std::string> misses = NearMisses(arguments.file);
+    if (!misses.empty())
+    {
+        const std::string name = Utf8Of(PathFromUtf8(arguments.file).filename());
+        out << "\nFiles beside it with nearly that name (the plug-in reads only " << name << "):\n";
+        for (const std::string& miss : misses)
+        {
+            out << "  " << miss;
+            if (miss.size() > name.size() && miss.starts_with(name))
+            {
+                out << "   (Windows may hide the \"" << miss.substr(name.size())
+                    << "\" at its end: rename it to " << name << ")";
+            }
+            out << "\n";
+        }
+    }
+    if (!arguments.fileGiven)
+    {
+        out << "\nThe plug-in reads " << glideSettingsPath
+            << " from the game's folder: run vantrel-cfg there (beside the game's .exe), or "
+               "name the file, as in: vantrel-cfg check PATH\\TO\\Vantrel.cfg\n";
+    }
+}
+
+std::optional<CheckReport> ReadReport(const Arguments& arguments, std::ostream& out,
+                                      std::ostream& err)
 {
     std::string error;
     std::optional<CheckReport> report = CheckSettingsFile(arguments.file, error);
     if (!report)
     {
         err << "vantrel-cfg: " << error << "\n";
-        if (!arguments.fileGiven)
+        if (IsMissing(arguments.file))
         {
-            err << "vantrel-cfg: the plug-in reads " << glideSettingsPath
-                << " from the game's folder: run vantrel-cfg there (beside the game's .exe), or "
-                   "name the file, as in: vantrel-cfg check PATH\\TO\\Vantrel.cfg\n";
+            ExplainMissingFile(arguments, out);
         }
     }
     return report;
@@ -51,6 +100,68 @@ int RunHelp(const Arguments& arguments, std::ostream& out)
     return 0;
 }
 
+int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err,
+             const TerminalStyle& style)
+{
+    const std::optional<CheckReport> report = ReadReport(arguments, out, err);
+    if (!report)
+    {
+        return exitCannotRead;
+    }
+    PrintCheckReport(out, *report, arguments.file, style);
+    return report->ExitStatus();
+}
+
+int WritePicture(const Arguments& arguments, const GlideSettings& settings, std::ostream& out,
+                 std::ostream& err)
+{
+    std::ofstream picture(PathFromUtf8(arguments.svgPath), std::ios::out | std::ios::binary);
+    picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}));
+    picture.close();
+    if (!picture)
+    {
+        err << "vantrel-cfg: cannot write '" << arguments.svgPath << "'\n";
+        return exitCannotRead;
+    }
+    out << "\nWrote " << arguments.svgPath
+        << ": a glide with these settings beside the defaults; open it in a web browser.\n";
+    return 0;
+}
+
+int RunPreview(const Arguments& arguments, std::ostream& out, std::ostream& err,
+               const TerminalStyle& style)
+{
+    std::optional<CheckReport> report;
+    std::string source = arguments.file;
+    if (!arguments.fileGiven && IsMissing(arguments.file))
+    {
+        // No file is a valid set-up: the plug-in then uses the defaults.
+        std::istringstream nothing;
+        report = CheckSettings(nothing);
+        source = "the defaults";
+        out << "There is no " << arguments.file
+            << " here, so this previews the defaults, which the plug-in uses without a file.\n\n";
+    }
+    else
+    {
+        report = ReadReport(arguments, out, err);
+    }
+    if (!report)
+    {
+        return exitCannotRead;
+    }
+    const GlideSettings settings = report->EffectiveSettings();
+    PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement), source,
+                 style);
+    if (report->HasProblems())
+    {
+        out << "\nSome lines of " << arguments.file
+            << " are not applied as written, or break the glide: run 'vantrel-cfg check' to see "
+               "which.\n";
+    }
+    return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
+}
+
 } // namespace
 
 int RunCommand(const Arguments& arguments, std::ostream& out, std::ostream& err,
@@ -65,32 +176,9 @@ int RunCommand(const Arguments& arguments, std::ostream& out, std::ostream& err,
             << "\n";
         return 0;
     case Command::Check:
-    {
-        const std::optional<CheckReport> report = ReadReport(arguments, err);
-        if (!report)
-        {
-            return exitCannotRead;
-        }
-        PrintCheckReport(out, *report, arguments.file, style);
-        return report->ExitStatus();
-    }
+        return RunCheck(arguments, out, err, style);
     case Command::Preview:
-    {
-        const std::optional<CheckReport> report = ReadReport(arguments, err);
-        if (!report)
-        {
-            return exitCannotRead;
-        }
-        PrintPreview(
-            out, PreviewGlide(report->EffectiveSettings(), arguments.velocity, arguments.movement),
-            arguments.file, style);
-        if (report->HasProblems())
-        {
-            out << "\nSome lines of " << arguments.file
-                << " are not applied as written: run 'vantrel-cfg check' to see which.\n";
-        }
-        return 0;
-    }
+        return RunPreview(arguments, out, err, style);
     }
     return exitCannotRead;
 }

@@ -4,8 +4,6 @@
 #include "tools/vantrel-cfg/VisibleText.h"
 
 #include <algorithm>
-#include <iomanip>
-#include <set>
 #include <string_view>
 
 namespace
@@ -25,11 +23,6 @@ std::string KeyList()
         list += settingKeyNames[i];
     }
     return list;
-}
-
-std::string Quoted(std::string_view text)
-{
-    return "\"" + VisibleText(text) + "\"";
 }
 
 std::string_view FirstWord(std::string_view text)
@@ -69,6 +62,58 @@ std::string KeyAdvice(const Finding& finding)
         return "comments in this file begin with \"//\"";
     }
     return {};
+}
+
+constexpr const char* fallingSpeedFix =
+    "use a positive number: 1 keeps the game's own falling speed, more than 1 falls slower";
+
+constexpr const char* settingsFileName = "Vantrel.cfg";
+
+// "1,000" as "1000".
+std::string MeantWithoutCommas(std::string_view meant)
+{
+    std::string digits;
+    for (const char c : meant)
+    {
+        if (c != ',')
+        {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
+// "C2 A0"
+std::string HexBytes(std::string_view bytes)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : bytes)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        text += text.empty() ? "" : " ";
+        text += hexDigits[byte >> 4];
+        text += hexDigits[byte & 0x0F];
+    }
+    return text;
+}
+
+Explanation ExplainDisabledSetting(const Finding& finding)
+{
+    if (finding.suggestion.empty())
+    {
+        return {"note",
+                "the plug-in skips this line: no key begins with \"" + finding.token.substr(0, 1) +
+                    "\"",
+                {},
+                "comments in this file begin with \"//\""};
+    }
+    return {"note",
+            "the plug-in skips this line, as meant: " + Quoted(finding.token) + " is no key, so " +
+                Name(finding.key) + " " + finding.number + " is not applied",
+            {},
+            "comments in this file begin with \"//\"; to keep it off for sure, write " +
+                Quoted(finding.suggestion)};
 }
 
 Explanation ExplainByteOrderMark(const Finding& finding)
@@ -211,6 +256,69 @@ Explanation Explain(const Finding& finding)
                 std::string(finding.severity == Severity::Note ? " (no setting among them)" : "") +
                 ":",
             finding.hiddenLines, "save the file with Windows (CR LF) or Unix (LF) line endings"};
+    case FindingKind::LaterSetting:
+        return {"ignored",
+                "the plug-in reads one key and one number per line and ignores the rest, so " +
+                    Quoted(finding.token + " " + finding.number) + " here does nothing",
+                {},
+                "one setting per line: put it on a line of its own"};
+    case FindingKind::DisabledSetting:
+        return ExplainDisabledSetting(finding);
+    case FindingKind::NulTail:
+        return {"note",
+                "the file ends in " + finding.detail +
+                    " NUL bytes (\\x00), as a crash or some editors leave behind; the plug-in "
+                    "stops reading a line at a NUL byte, so they change nothing",
+                {},
+                "harmless; to be rid of them, copy the text into a new file"};
+    case FindingKind::ThousandsSeparator:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": a comma ends the number, as a thousands separator or as a decimal mark",
+                {},
+                finding.alternative.empty()
+                    ? "write the number without commas"
+                    : "if you mean " + MeantWithoutCommas(finding.meant) +
+                          ", write the first line below; if the comma is a decimal mark, the "
+                          "second"};
+    case FindingKind::NonBreakingSpace:
+        return {"ignored",
+                "the line holds a non-breaking space (the bytes " + HexBytes(finding.detail) +
+                    ", as a web page or a word processor pastes it): it looks like a space, but "
+                    "to the plug-in it is part of a word, so " +
+                    Name(finding.key) + " gets no number",
+                {},
+                "retype the space"};
+    case FindingKind::NotText:
+        return {"ignored",
+                "this is not a text file" +
+                    (finding.meant.empty() ? std::string() : " (it is " + finding.meant + ")") +
+                    ": " + finding.detail +
+                    " bytes are control bytes; the plug-in finds no setting in it",
+                {},
+                "name the settings file, " + std::string(settingsFileName) + ", a plain text file"};
+    case FindingKind::NegativeFallingSpeed:
+        return {"breaks the glide",
+                "a negative Falling_Speed turns every glide's fall into a climb: in a plain "
+                "glide, a fall of -9 becomes " +
+                    finding.detail,
+                {},
+                fallingSpeedFix};
+    case FindingKind::TinyFallingSpeed:
+        return {"breaks the glide",
+                "Falling_Speed " + finding.number +
+                    " is so close to 0 that the descent divided by it overflows: in a plain "
+                    "glide, a fall of -9 becomes " +
+                    finding.detail,
+                {},
+                fallingSpeedFix};
+    case FindingKind::NegativeForwardSpeed:
+        return {"breaks the glide",
+                "a negative Forward_Speed turns the glide around, so it runs backwards: in a "
+                "plain glide, a step of 1 becomes " +
+                    finding.detail,
+                {},
+                "use a positive number: 1 keeps the game's own speed, more glides faster"};
     case FindingKind::CutAtNul:
         return {finding.severity == Severity::Changed ? "changed" : "ignored",
                 "a NUL byte (\\x00) ends the line for the plug-in: it reads only " +
@@ -219,100 +327,4 @@ Explanation Explain(const Finding& finding)
                 "delete the line and type it again"};
     }
     return {};
-}
-
-void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
-                      const TerminalStyle& style)
-{
-    out << "Checking " << path << " (" << report.lines.size()
-        << (report.lines.size() == 1 ? " line" : " lines") << ")\n";
-
-    std::set<std::size_t> ignoredLines;
-    std::set<std::size_t> changedLines;
-    std::size_t shownLine = static_cast<std::size_t>(-1);
-    for (const Finding& finding : report.findings)
-    {
-        if (finding.lineNumber != shownLine)
-        {
-            shownLine = finding.lineNumber;
-            out << "\n";
-            if (shownLine == 0)
-            {
-                out << style.Paint("whole file:", Colour::Bold) << "\n";
-            }
-            else
-            {
-                out << style.Paint("line " + std::to_string(shownLine) + ":", Colour::Bold) << " "
-                    << Quoted(report.lines[shownLine - 1]) << "\n";
-            }
-        }
-        if (finding.severity == Severity::Ignored)
-        {
-            ignoredLines.insert(finding.lineNumber);
-        }
-        else if (finding.severity == Severity::Changed)
-        {
-            changedLines.insert(finding.lineNumber);
-        }
-
-        const Explanation explanation = Explain(finding);
-        const Colour colour = finding.severity == Severity::Ignored   ? Colour::Red
-                              : finding.severity == Severity::Changed ? Colour::Yellow
-                                                                      : Colour::Cyan;
-        out << "  " << style.Paint(explanation.label + ":", colour) << " " << explanation.reason
-            << "\n";
-        for (const std::string& line : explanation.lines)
-        {
-            out << "      " << Quoted(line) << "\n";
-        }
-        if (!explanation.fix.empty())
-        {
-            out << "  fix: " << explanation.fix << "\n";
-        }
-        if (!finding.suggestion.empty() && finding.severity != Severity::Note)
-        {
-            out << "  " << style.Paint("write:", Colour::Green) << " " << Quoted(finding.suggestion)
-                << "\n";
-        }
-    }
-
-    out << "\nSettings the plug-in will use:\n";
-    for (std::size_t key = 0; key < report.effective.size(); ++key)
-    {
-        const EffectiveSetting& setting = report.effective[key];
-        out << "  " << std::left << std::setw(16) << settingKeyNames[key] << std::setw(12)
-            << NumberText(setting.value)
-            << (setting.line == 0 ? std::string("default") : "line " + std::to_string(setting.line))
-            << "\n";
-    }
-
-    for (const std::size_t line : ignoredLines)
-    {
-        changedLines.erase(line);
-    }
-    out << "\n";
-    if (ignoredLines.contains(0))
-    {
-        out << style.Paint("Nothing in this file is applied as written.", Colour::Red) << "\n";
-    }
-    else if (ignoredLines.empty() && changedLines.empty())
-    {
-        out << style.Paint("OK: every setting in the file is applied as written.", Colour::Green)
-            << "\n";
-    }
-    else
-    {
-        auto count = [](std::size_t n, const char* what)
-        { return std::to_string(n) + (n == 1 ? " line " : " lines ") + what; };
-        std::string summary;
-        if (!ignoredLines.empty())
-        {
-            summary = count(ignoredLines.size(), "ignored");
-        }
-        if (!changedLines.empty())
-        {
-            summary += (summary.empty() ? "" : ", ") + count(changedLines.size(), "changed");
-        }
-        out << style.Paint(summary + ": see above.", Colour::Red) << "\n";
-    }
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/TerminalStyle.h"
+#include "tools/vantrel-cfg/Finding.h"
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,8 +17,3 @@ struct Explanation
 };
 
 Explanation Explain(const Finding& finding);
-
-// The whole report: every finding under its line, then the values the
-// plug-in ends up with and a one-line verdict.
-void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
-                      const TerminalStyle& style);

@@ -20,7 +20,3 @@ struct TerminalStyle
 
     std::string Paint(std::string_view text, Colour colour) const;
 };
-
-// Colour when standard output is a terminal that understands ANSI sequences
-// and NO_COLOR is not set.
-TerminalStyle StyleForStandardOutput();

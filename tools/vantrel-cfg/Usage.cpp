@@ -4,19 +4,23 @@
 
 std::string ProgramHelp()
 {
-    return std::string("usage: vantrel-cfg check [FILE]\n"
-                       "       vantrel-cfg preview [--velocity X,Y,Z] [--movement X,Y] [FILE]\n"
-                       "       vantrel-cfg --help | --version\n"
-                       "\n"
-                       "Explains what the Vantrel plug-in makes of its settings file. The plug-in\n"
-                       "itself says nothing: a line it cannot use simply does nothing.\n"
-                       "\n"
-                       "  check     list every line the plug-in ignores or reads differently from\n"
-                       "            what is written, and why; then the four values it will use\n"
-                       "  preview   show what one physics step does in each glide band with the\n"
-                       "            values from the file\n"
-                       "\n"
-                       "FILE defaults to ") +
+    return std::string(
+               "usage: vantrel-cfg check [FILE]\n"
+               "       vantrel-cfg preview [--velocity X,Y,Z] [--movement X,Y] [--svg PICTURE]\n"
+               "                           [FILE]\n"
+               "       vantrel-cfg --help | -h | /? | --version\n"
+               "\n"
+               "Explains what the Vantrel plug-in makes of its settings file. The plug-in\n"
+               "itself says nothing: a line it cannot use simply does nothing.\n"
+               "\n"
+               "  check     list every line the plug-in ignores or reads differently from\n"
+               "            what is written, and why; then the four values it will use\n"
+               "  preview   show what one physics step does in each glide band with the\n"
+               "            values from the file, and with --svg draw a whole glide\n"
+               "\n"
+               "With no arguments at all (as when double-clicked) it runs check.\n"
+               "\n"
+               "FILE defaults to ") +
            glideSettingsPath +
            " under the current folder, as the\n"
            "plug-in finds it: run vantrel-cfg from the game's folder, or name the file.\n"
@@ -37,16 +41,18 @@ std::string CheckHelp()
            "where it is clear, the line to write instead. Then the value of each of the\n"
            "four settings and where it comes from: the default or a line of the file.\n"
            "\n"
-           "Exit status: 0 when every line that is not blank or a comment is applied as\n"
-           "written; 1 when a line is ignored or changed; 2 when the file cannot be read\n"
-           "or the arguments are wrong.\n";
+           "Exit status: 0 when every line is blank, a note, or one setting applied\n"
+           "exactly as written; 1 when something is ignored or changed, or a value will\n"
+           "break the glide; 2 when the file cannot be read or the arguments are wrong.\n";
 }
 
 std::string PreviewHelp()
 {
-    return std::string("usage: vantrel-cfg preview [--velocity X,Y,Z] [--movement X,Y] [FILE]\n"
-                       "\n"
-                       "Takes the four settings from FILE (default ") +
+    return std::string(
+               "usage: vantrel-cfg preview [--velocity X,Y,Z] [--movement X,Y] [--svg PICTURE]\n"
+               "                           [FILE]\n"
+               "\n"
+               "Takes the four settings from FILE (default ") +
            glideSettingsPath +
            ")\n"
            "and shows, with the plug-in's own glide step, what one call of the game's\n"
@@ -56,6 +62,11 @@ std::string PreviewHelp()
            "  --velocity X,Y,Z  the object's velocity before the step (default 3,-2,-9);\n"
            "                    Z is vertical, and only a negative Z (a fall) is changed\n"
            "  --movement X,Y    the step's horizontal movement (default 1,0.5)\n"
+           "  --svg PICTURE     also write PICTURE, an SVG drawing of a whole glide from\n"
+           "                    the same height with these settings beside the defaults:\n"
+           "                    a fall, then glide, lift-up and lift-down until landing\n"
+           "\n"
+           "Without FILE and without the plug-in's file it previews the defaults.\n"
            "\n"
            "Exit status: 0, or 2 when the file cannot be read or the arguments are wrong.\n";
 }

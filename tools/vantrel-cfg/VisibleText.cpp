@@ -43,3 +43,13 @@ std::string VisibleText(std::string_view bytes)
     }
     return shown;
 }
+
+std::string Quoted(std::string_view bytes)
+{
+    if (bytes.size() <= maxQuotedBytes)
+    {
+        return "\"" + VisibleText(bytes) + "\"";
+    }
+    return "\"" + VisibleText(bytes.substr(0, maxQuotedBytes)) + "...\" (" +
+           std::to_string(bytes.size()) + " bytes)";
+}

@@ -14,7 +14,27 @@ ParsedArguments Parse(std::vector<std::string_view> args)
     return ParseArguments(args);
 }
 
-TEST(Arguments, CommandsFilesAndPreviewOptions)
+TEST(Arguments, NoArgumentsChecksThePluginsFile)
+{
+    // No arguments at all, as from a double click: the check of the
+    // plug-in's own file.
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{}, std::vector<std::string_view>{"check"}})
+    {
+        const ParsedArguments check = Parse(args);
+        ASSERT_TRUE(check.arguments) << check.error;
+        EXPECT_EQ(check.arguments->command, Command::Check);
+        EXPECT_EQ(check.arguments->file, glideSettingsPath);
+        EXPECT_FALSE(check.arguments->fileGiven);
+    }
+
+    const ParsedArguments picture = Parse({"preview", "--svg", "glide.svg", "my.cfg"});
+    ASSERT_TRUE(picture.arguments) << picture.error;
+    EXPECT_EQ(picture.arguments->svgPath, "glide.svg");
+    EXPECT_EQ(picture.arguments->file, "my.cfg");
+}
+
+TEST(Arguments, FilesAndPreviewOptions)
 {
     const ParsedArguments check = Parse({"check"});
     ASSERT_TRUE(check.arguments) << check.error;
@@ -53,6 +73,8 @@ TEST(Arguments, HelpForTheProgramAndEachCommand)
     } cases[] = {
         {{"--help"}, std::nullopt},
         {{"-h"}, std::nullopt},
+        {{"/?"}, std::nullopt},
+        {{"check", "/?"}, Command::Check},
         {{"help"}, std::nullopt},
         {{"help", "check"}, Command::Check},
         {{"check", "--help"}, Command::Check},
@@ -74,9 +96,12 @@ TEST(Arguments, WrongArgumentsSayWhatIsWrong)
         std::vector<std::string_view> args;
         const char* message;
     } cases[] = {
-        {{}, "no command given"},
         {{"chek"}, "unknown command 'chek'"},
-        {{"check", "a.cfg", "b.cfg"}, "too many arguments: 'b.cfg'"},
+        {{"check", "C:\\Program", "Files", "(x86)\\Skyrim\\Vantrel.cfg"},
+         "one path with spaces in it, put it in quotes: vantrel-cfg check "
+         "\"C:\\Program Files (x86)\\Skyrim\\Vantrel.cfg\""},
+        {{"preview", "--svg"}, "--svg needs a value"},
+        {{"preview", "--svg="}, "--svg needs the name of the picture"},
         {{"check", "--velocity", "1,2,3"}, "unknown option '--velocity' for check"},
         {{"check", ""}, "the file name is empty"},
         {{"preview", "--velocity"}, "--velocity needs a value"},

@@ -1,6 +1,6 @@
 #include "settings/SettingsReader.h"
+#include "settings/tests/SettingsFileFixture.h"
 #include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/tests/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@ struct Expected
     std::size_t otherLine = 0;
     std::vector<std::string> hiddenLines = {};
     std::string detail = {};
+    std::string alternative = {};
 };
 
 struct Value
@@ -55,6 +56,20 @@ std::string Utf16(std::string_view text, bool bigEndian, bool withMark)
     for (const char c : text)
     {
         bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+// Bytes of every value, the way a program file holds them, behind "MZ".
+std::string NotText()
+{
+    std::string bytes = "MZ";
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int byte = 0; byte < 256; ++byte)
+        {
+            bytes += static_cast<char>(byte);
+        }
     }
     return bytes;
 }
@@ -143,7 +158,51 @@ const std::vector<Case> cases = {
        "Falling_Speed 3"}},
      {},
      0},
-    {"HashIsNoCommentMark", "# Forward_Speed 2\n", {{1, Kind::NoNumber, Severity::Ignored}}, {}, 1},
+    // The player meant these lines to do nothing, and they do nothing.
+    {"HashAndSemicolonLinesAreNotes",
+     "# Forward_Speed 2\n#Forward_Speed 9\n;Falling_Speed 3\n# just a remark\n",
+     {{1, Kind::DisabledSetting, Severity::Note, Key::Forward_Speed, KeyHint::None,
+       "// Forward_Speed 2"},
+      {2, Kind::DisabledSetting, Severity::Note, Key::Forward_Speed, KeyHint::None,
+       "// Forward_Speed 9"},
+      {3, Kind::DisabledSetting, Severity::Note, Key::Falling_Speed, KeyHint::None,
+       "// Falling_Speed 3"},
+      {4, Kind::DisabledSetting, Severity::Note}},
+     {},
+     0},
+    {"SeveralSettingsOnOneLine",
+     "Forward_Speed 6 Falling_Speed 2 LiftUp_Speed 12 LiftDown_Speed 3\n"
+     "Forward_Speed 7, Falling_Speed 2, LiftUp_Speed 12\n",
+     {{1, Kind::LaterSetting, Severity::Ignored, Key::Falling_Speed, KeyHint::None,
+       "Falling_Speed 2"},
+      {1, Kind::LaterSetting, Severity::Ignored, Key::LiftUp_Speed, KeyHint::None,
+       "LiftUp_Speed 12"},
+      {1, Kind::LaterSetting, Severity::Ignored, Key::LiftDown_Speed, KeyHint::None,
+       "LiftDown_Speed 3"},
+      {1,
+       Kind::Overridden,
+       Severity::Ignored,
+       Key::Forward_Speed,
+       KeyHint::None,
+       "",
+       "",
+       2,
+       {},
+       "7"},
+      {2, Kind::LaterSetting, Severity::Ignored, Key::Falling_Speed, KeyHint::None,
+       "Falling_Speed 2"},
+      {2, Kind::LaterSetting, Severity::Ignored, Key::LiftUp_Speed, KeyHint::None,
+       "LiftUp_Speed 12"}},
+     {{Key::Forward_Speed, 7.0f, 2}},
+     1},
+    {"LaterWordsWithoutAKeyOrAfterARemarkAreQuiet",
+     "LiftUp_Speed 12.5 more words 3\nFalling_Speed 2 // was Falling_Speed 3\n"
+     "Forward_Speed abc Falling_Speed 2\n",
+     {{3, Kind::NoNumber, Severity::Ignored},
+      {3, Kind::LaterSetting, Severity::Ignored, Key::Falling_Speed, KeyHint::None,
+       "Falling_Speed 2"}},
+     {{Key::Falling_Speed, 2.0f, 2}, {Key::LiftUp_Speed, 12.5f, 1}},
+     1},
     {"NoNumberAfterKey",
      "Falling_Speed abc\nForward_Speed\n",
      {{1, Kind::NoNumber, Severity::Ignored}, {2, Kind::NoNumber, Severity::Ignored}},
@@ -347,9 +406,111 @@ const std::vector<Case> cases = {
      1},
     {"NulPaddingLosesNothing",
      std::string("Forward_Speed 2\n\0\0\0\0", 20),
-     {},
+     {{.line = 2, .kind = Kind::NulTail, .severity = Severity::Note, .detail = "4"}},
      {{Key::Forward_Speed, 2.0f, 1}},
      0},
+    // What a crash leaves: the values block shows 6 and 2, and so must the
+    // findings.
+    {"NulTailIsNoSixteenBitFile",
+     "Forward_Speed 6\nFalling_Speed 2\n" + std::string(64, '\0'),
+     {{.line = 3, .kind = Kind::NulTail, .severity = Severity::Note, .detail = "64"}},
+     {{Key::Forward_Speed, 6.0f, 1}, {Key::Falling_Speed, 2.0f, 2}},
+     0},
+    {"NulTailOnTheLastSetting",
+     "Forward_Speed 6" + std::string(8, '\0'),
+     {{.line = 1, .kind = Kind::NulTail, .severity = Severity::Note, .detail = "8"}},
+     {{Key::Forward_Speed, 6.0f, 1}},
+     0},
+    {"NotTextAtAll",
+     NotText(),
+     {{.line = 0,
+       .kind = Kind::NotText,
+       .severity = Severity::Ignored,
+       .meant = "a Windows program or DLL"}},
+     {},
+     1},
+    {"ThousandsSeparators",
+     "LiftUp_Speed 1,000\nForward_Speed 1,500,000\nFalling_Speed 2,5000\n",
+     {{.line = 1,
+       .kind = Kind::ThousandsSeparator,
+       .severity = Severity::Changed,
+       .key = Key::LiftUp_Speed,
+       .suggestion = "LiftUp_Speed 1000",
+       .meant = "1,000",
+       .alternative = "LiftUp_Speed 1.000"},
+      {.line = 2,
+       .kind = Kind::ThousandsSeparator,
+       .severity = Severity::Changed,
+       .key = Key::Forward_Speed,
+       .suggestion = "Forward_Speed 1500000",
+       .meant = "1,500,000"},
+      {.line = 3,
+       .kind = Kind::DecimalComma,
+       .severity = Severity::Changed,
+       .key = Key::Falling_Speed,
+       .suggestion = "Falling_Speed 2.5000",
+       .meant = "2,5000"}},
+     {{Key::Forward_Speed, 1.0f, 2}, {Key::Falling_Speed, 2.0f, 3}, {Key::LiftUp_Speed, 1.0f, 1}},
+     1},
+    {"NonBreakingSpaces",
+     "Forward_Speed\xA0"
+     "6\nFalling_Speed\xC2\xA0"
+     "2\n",
+     {{.line = 1,
+       .kind = Kind::NonBreakingSpace,
+       .severity = Severity::Ignored,
+       .key = Key::Forward_Speed,
+       .suggestion = "Forward_Speed 6",
+       .detail = "\xA0"},
+      {.line = 2,
+       .kind = Kind::NonBreakingSpace,
+       .severity = Severity::Ignored,
+       .key = Key::Falling_Speed,
+       .suggestion = "Falling_Speed 2",
+       .detail = "\xC2\xA0"}},
+     {},
+     1},
+    {"ValuesThatBreakTheGlide",
+     "Falling_Speed -2\nForward_Speed -3\nLiftDown_Speed -4\nLiftUp_Speed -5\n",
+     {{.line = 1,
+       .kind = Kind::NegativeFallingSpeed,
+       .severity = Severity::Breaks,
+       .key = Key::Falling_Speed,
+       .detail = "4.5"},
+      {.line = 2,
+       .kind = Kind::NegativeForwardSpeed,
+       .severity = Severity::Breaks,
+       .key = Key::Forward_Speed,
+       .detail = "-3"}},
+     {{Key::Forward_Speed, -3.0f, 2},
+      {Key::Falling_Speed, -2.0f, 1},
+      {Key::LiftUp_Speed, -5.0f, 4},
+      {Key::LiftDown_Speed, -4.0f, 3}},
+     1},
+    {"FallingSpeedTooCloseToZero",
+     "Falling_Speed 1e-40\n",
+     {{.line = 1,
+       .kind = Kind::TinyFallingSpeed,
+       .severity = Severity::Breaks,
+       .key = Key::Falling_Speed,
+       .detail = "-inf"}},
+     {{Key::Falling_Speed, 1e-40f, 1}},
+     1},
+    // Only the value that counts can break the glide.
+    {"OverriddenBreakersAndTheSmallestSafeFallingSpeed",
+     "Forward_Speed -3\nForward_Speed 2\nFalling_Speed 1e-30\n",
+     {{1,
+       Kind::Overridden,
+       Severity::Ignored,
+       Key::Forward_Speed,
+       KeyHint::None,
+       "",
+       "",
+       2,
+       {},
+       "2"}},
+     {{Key::Forward_Speed, 2.0f, 2}, {Key::Falling_Speed, 1e-30f, 3}},
+     1},
     {"TokenOf32CharactersIsTooLong",
      "Forward_Speed_For_The_Glider_Mod 2\nForward_Speed_For_The_Glider_Mo 2\n"
      "Forward_Speed=2.000000000000000001\n",
@@ -366,7 +527,7 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-class CheckReportTable : public testing::TestWithParam<Case>
+class CheckReportTable : public SettingsFileTest, public testing::WithParamInterface<Case>
 {
 };
 
@@ -378,9 +539,9 @@ std::uint32_t Bits(float value)
 TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
 {
     const Case& c = GetParam();
-    const SettingsFile file(c.bytes);
+    const std::string path = WriteFile(c.bytes).string();
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(file.Path(), error);
+    const std::optional<CheckReport> report = CheckSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
 
     ASSERT_EQ(report->findings.size(), c.findings.size());
@@ -401,8 +562,10 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
         EXPECT_EQ(got.meant, want.meant);
         EXPECT_EQ(got.otherLine, want.otherLine);
         EXPECT_EQ(got.hiddenLines, want.hiddenLines);
+        EXPECT_EQ(got.alternative, want.alternative);
         if (!want.detail.empty() || got.kind == Kind::CutAtNul ||
-            got.kind == Kind::SixteenBitEncoding || got.kind == Kind::Overridden)
+            got.kind == Kind::SixteenBitEncoding || got.kind == Kind::Overridden ||
+            got.kind == Kind::NulTail || got.kind == Kind::NonBreakingSpace)
         {
             EXPECT_EQ(got.detail, want.detail);
         }
@@ -428,7 +591,7 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
 
     // The plug-in's own reader ends up with exactly the values reported.
     GlideSettings read;
-    ASSERT_TRUE(ReadGlideSettingsFile(file.Path().c_str(), read));
+    ASSERT_TRUE(ReadGlideSettingsFile(path.c_str(), read));
     const GlideSettings reported = report->EffectiveSettings();
     EXPECT_EQ(Bits(read.Forward_Speed), Bits(reported.Forward_Speed));
     EXPECT_EQ(Bits(read.Falling_Speed), Bits(reported.Falling_Speed));
@@ -439,26 +602,26 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
 INSTANTIATE_TEST_SUITE_P(Files, CheckReportTable, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-TEST(CheckReport, EveryLineIsKeptAsRead)
+using CheckReportFile = SettingsFileTest;
+
+TEST_F(CheckReportFile, EveryLineIsKeptAsRead)
 {
-    const SettingsFile file("Forward_Speed 2\r\nfoo\r\n\nlast");
+    const std::string path = WriteFile("Forward_Speed 2\r\nfoo\r\n\nlast").string();
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(file.Path(), error);
+    const std::optional<CheckReport> report = CheckSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
     EXPECT_EQ(report->lines, (std::vector<std::string>{"Forward_Speed 2", "foo", "", "last"}));
 }
 
-TEST(CheckReport, MissingFileAndFolderAreErrorsNamingThePath)
+TEST_F(CheckReportFile, MissingFileAndFolderAreErrorsNamingThePath)
 {
     std::string error;
-    const std::string missing =
-        (std::filesystem::temp_directory_path() / "vantrel-cfg-no-such-file.cfg").string();
+    const std::string missing = (folder / "no-such-file.cfg").string();
     EXPECT_FALSE(CheckSettingsFile(missing, error).has_value());
     EXPECT_NE(error.find("cannot open '" + missing + "'"), std::string::npos) << error;
 
-    const std::string folder = std::filesystem::temp_directory_path().string();
-    EXPECT_FALSE(CheckSettingsFile(folder, error).has_value());
-    EXPECT_NE(error.find("'" + folder + "' is a folder"), std::string::npos) << error;
+    EXPECT_FALSE(CheckSettingsFile(folder.string(), error).has_value());
+    EXPECT_NE(error.find("'" + folder.string() + "' is a folder"), std::string::npos) << error;
 }
 
 } // namespace

@@ -3,8 +3,19 @@
 #
 #   -DPROGRAM=path -DEMULATOR=runner -DARGS=arg|arg|... -DWORKING_DIRECTORY=dir
 #   -DEXIT=status [-DSTDOUT_FILE=expected.txt] [-DSTDOUT_MATCH=regex]
-#   [-DSTDERR_MATCH=regex]
+#   [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
+#
+# SVG_FILE is a picture the run writes, checked by CheckSvg.py.
 string(REPLACE "|" ";" args "${ARGS}")
+if(DEFINED SVG_FILE)
+  file(REMOVE "${SVG_FILE}")
+endif()
+if(EMULATOR)
+  # Wine turns Unix bytes into Windows characters by the locale; a UTF-8 one
+  # lets a non-ASCII path reach the program as the player's Windows would
+  # hand it over.
+  set(ENV{LC_ALL} C.UTF-8)
+endif()
 execute_process(
   COMMAND ${EMULATOR} "${PROGRAM}" ${args}
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
@@ -30,6 +41,15 @@ if(DEFINED STDOUT_MATCH AND NOT out MATCHES "${STDOUT_MATCH}")
 endif()
 if(DEFINED STDERR_MATCH AND NOT err MATCHES "${STDERR_MATCH}")
   string(APPEND failures "standard error does not match: ${STDERR_MATCH}\n")
+endif()
+if(DEFINED SVG_FILE)
+  execute_process(
+    COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/CheckSvg.py" "${SVG_FILE}" "${SVG_LEGEND}"
+    RESULT_VARIABLE svg_status
+    ERROR_VARIABLE svg_error)
+  if(NOT svg_status EQUAL 0)
+    string(APPEND failures "the picture fails its check: ${svg_error}\n")
+  endif()
 endif()
 if(failures)
   message(FATAL_ERROR "vantrel-cfg ${ARGS} in ${WORKING_DIRECTORY}:\n${failures}"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tools/vantrel-cfg/TerminalStyle.h"
+
+#include <memory>
+#include <ostream>
+
+// Where the tool's words go. On Windows a console gets them as wide
+// characters, so that a path such as "Skyrim Spécial" prints as typed, and
+// colour only once the console has agreed to interpret escape sequences; a
+// pipe or a file gets UTF-8 bytes. Elsewhere it is standard output and
+// error as they are.
+class Console
+{
+  public:
+    Console();
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    std::ostream& Out();
+    std::ostream& Err();
+
+    // Colour when the output is a terminal that shows it and NO_COLOR is not
+    // set; otherwise plain text, fit for a forum post or a test.
+    TerminalStyle Style() const;
+
+    // True when the program has a console window of its own, as when it is
+    // double-clicked in Explorer: the window closes as soon as it ends.
+    bool OwnsItsWindow() const;
+
+    // Keeps the window open until the player has read it.
+    void WaitForEnter();
+
+  private:
+    struct Platform;
+    std::unique_ptr<Platform> platform;
+};

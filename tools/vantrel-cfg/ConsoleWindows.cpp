@@ -1,0 +1,165 @@
+#include "tools/vantrel-cfg/Console.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <streambuf>
+#include <string>
+#include <windows.h>
+
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+namespace
+{
+
+bool IsConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+// UTF-8 text to a console as wide characters, a line at a time, so that a
+// character is never split between two writes.
+class WideConsoleBuffer : public std::streambuf
+{
+  public:
+    explicit WideConsoleBuffer(HANDLE console) : console(console) {}
+    ~WideConsoleBuffer() override { Flush(); }
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        if (c != traits_type::eof())
+        {
+            pending += traits_type::to_char_type(c);
+            if (c == '\n')
+            {
+                Flush();
+            }
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        for (std::streamsize i = 0; i < count; ++i)
+        {
+            overflow(traits_type::to_int_type(text[i]));
+        }
+        return count;
+    }
+
+    int sync() override
+    {
+        Flush();
+        return 0;
+    }
+
+  private:
+    void Flush()
+    {
+        if (pending.empty())
+        {
+            return;
+        }
+        const int size = static_cast<int>(pending.size());
+        const int wide = MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, nullptr, 0);
+        std::wstring text(static_cast<std::size_t>(wide), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, text.data(), wide);
+        DWORD written = 0;
+        WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        pending.clear();
+    }
+
+    HANDLE console;
+    std::string pending;
+};
+
+// A console stream, or the standard one when the handle is a pipe or a file.
+struct Channel
+{
+    Channel(DWORD which, std::ostream& standard) : handle(GetStdHandle(which))
+    {
+        if (IsConsole(handle))
+        {
+            buffer = std::make_unique<WideConsoleBuffer>(handle);
+            stream = std::make_unique<std::ostream>(buffer.get());
+        }
+        else
+        {
+            stream = std::make_unique<std::ostream>(standard.rdbuf());
+        }
+    }
+
+    HANDLE handle;
+    std::unique_ptr<WideConsoleBuffer> buffer;
+    std::unique_ptr<std::ostream> stream;
+};
+
+} // namespace
+
+struct Console::Platform
+{
+    Channel out{STD_OUTPUT_HANDLE, std::cout};
+    Channel err{STD_ERROR_HANDLE, std::cerr};
+    DWORD savedMode = 0;
+    bool modeChanged = false;
+    bool colour = false;
+};
+
+Console::Console() : platform(std::make_unique<Platform>())
+{
+    // Older consoles, and Wine's, print escape sequences as text: colour
+    // only when the console takes the mode that interprets them, and keeps
+    // it.
+    const HANDLE out = platform->out.handle;
+    if (IsConsole(out) && GetConsoleMode(out, &platform->savedMode) &&
+        SetConsoleMode(out, platform->savedMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+    {
+        platform->modeChanged = true;
+        DWORD mode = 0;
+        platform->colour =
+            GetConsoleMode(out, &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    }
+}
+
+Console::~Console()
+{
+    platform->out.stream->flush();
+    platform->err.stream->flush();
+    if (platform->modeChanged)
+    {
+        SetConsoleMode(platform->out.handle, platform->savedMode);
+    }
+}
+
+std::ostream& Console::Out()
+{
+    return *platform->out.stream;
+}
+
+std::ostream& Console::Err()
+{
+    return *platform->err.stream;
+}
+
+TerminalStyle Console::Style() const
+{
+    return TerminalStyle{std::getenv("NO_COLOR") == nullptr && platform->colour};
+}
+
+bool Console::OwnsItsWindow() const
+{
+    // A console shared with a command prompt lists the prompt too.
+    DWORD processes[2] = {};
+    return GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+void Console::WaitForEnter()
+{
+    Out() << "\nPress Enter to close this window.\n";
+    Out().flush();
+    std::string line;
+    std::getline(std::cin, line);
+}

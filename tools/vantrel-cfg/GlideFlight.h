@@ -1,0 +1,53 @@
+#pragma once
+
+#include "settings/GlideSettings.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+// A body falling from a height through the four phases of a glide, one
+// physics step after another, with the plug-in's own glide step in front of
+// a plain stand-in for the game's method: the game's mode value selects the
+// phase, the glide step rewrites velocity and movement, and the stand-in
+// moves the body and adds gravity.
+
+struct FlightPoint
+{
+    float distance; // horizontal, game units from the start
+    float altitude; // game units above the ground
+};
+
+struct FlightPhase
+{
+    const char* name;
+    float modeValue;   // what the game's mode value holds during the phase
+    std::size_t steps; // how long it lasts; the last phase lasts until landing
+};
+
+inline constexpr std::array<FlightPhase, 4> flightPhases = {{
+    {"fall", 0.0f, 45},
+    {"glide", 400.0f, 240},
+    {"lift-up", 450.0f, 120},
+    {"lift-down", 350.0f, 0},
+}};
+
+inline constexpr float flightStartAltitude = 400.0f;
+inline constexpr float flightStepSeconds = 1.0f / 60.0f;
+inline constexpr float flightGravity = -700.0f;     // game units per second squared
+inline constexpr float flightStepMovement = 1.0f;   // forward movement the game asks for per step
+inline constexpr std::size_t flightMaxSteps = 6000; // a glide that never lands stops here
+
+inline constexpr std::size_t phaseNotReached = static_cast<std::size_t>(-1);
+
+struct Flight
+{
+    GlideSettings settings;
+    std::vector<FlightPoint> points; // one per step, from the start
+    // Index into points where each phase starts; phaseNotReached for a phase
+    // the body never reached.
+    std::array<std::size_t, flightPhases.size()> phaseStarts{};
+    bool landed = false; // false: still in the air after flightMaxSteps, or the values broke
+};
+
+Flight GlideFlight(const GlideSettings& settings);

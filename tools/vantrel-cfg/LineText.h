@@ -1,0 +1,53 @@
+#pragma once
+
+#include "settings/SettingsLine.h"
+
+#include <cstddef>
+#include <string_view>
+
+// Small text helpers the line detectors share. White space is the plug-in's.
+
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+inline std::string_view TrimLeft(std::string_view text)
+{
+    while (!text.empty() && IsSettingsWhiteSpace(text.front()))
+    {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+inline bool IsBlank(std::string_view text)
+{
+    return TrimLeft(text).empty();
+}
+
+// Where a view that ScanSettingsLine returned starts and ends inside the
+// text it scanned.
+inline std::size_t StartIn(std::string_view text, std::string_view part)
+{
+    return static_cast<std::size_t>(part.data() - text.data());
+}
+inline std::size_t EndIn(std::string_view text, std::string_view part)
+{
+    return StartIn(text, part) + part.size();
+}
+
+inline std::string_view AfterToken(std::string_view text, const ScannedLine& scanned)
+{
+    return scanned.token.empty() ? text : text.substr(EndIn(text, scanned.token));
+}
+
+inline bool IsApplied(std::string_view line)
+{
+    return ScanSettingsLine(line).verdict == LineVerdict::Applied;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tools/vantrel-cfg/CheckReport.h"
+#include "tools/vantrel-cfg/TerminalStyle.h"
+
+#include <ostream>
+#include <string>
+
+// The whole report: every finding under its line, then the values the
+// plug-in ends up with and a one-line verdict.
+void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
+                      const TerminalStyle& style);
+
+// The four values the plug-in will use and where each comes from.
+void PrintEffectiveValues(std::ostream& out, const CheckReport& report);
