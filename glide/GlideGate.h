@@ -2,9 +2,10 @@
 
 #include <atomic>
 
-// The glide gate. Open from load; the game's state method closes it with
-// state code 2 and any other code opens it again (StateCodeOpensGate). One byte, read and written
-// without a lock: a physics call may see a new value late, which is harmless.
+// The glide gate. Open from load; StateHook closes it when the game's state
+// method passes state code 2, and any other code opens it again. One byte,
+// read and written without a lock: a physics call may see a new value late,
+// which is harmless.
 extern std::atomic<bool> glideEnabled;
 
 static_assert(sizeof(std::atomic<bool>) == 1 && std::atomic<bool>::is_always_lock_free,

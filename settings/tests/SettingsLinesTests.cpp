@@ -118,7 +118,7 @@ TEST(SettingsLines, ReadErrorKeepsTheLinesItCompleted)
         std::size_t linesSeen;
     };
     // Failing in the middle of the third line, right after its line feed, and
-    // on an empty read at the end.
+    // on the read that brings the last line, which has no line feed.
     const Case cases[] = {
         {4096, 40, 2}, {5, 40, 2}, {4096, 47, 3}, {1, 47, 3}, {4096, content.size(), 3}};
     for (const Case& c : cases)

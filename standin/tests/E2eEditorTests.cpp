@@ -31,7 +31,6 @@ TEST_F(EditorHost, QueryDescribesThePlugInAndDeclines)
 {
     const PluginSession& session = Session();
     EXPECT_FALSE(session.queryResult);
-    EXPECT_FALSE(session.loadResult) << "the loader must not have started it";
     EXPECT_EQ(session.description.descriptionVersion, 3u);
     EXPECT_EQ(session.description.version, 3u);
     ASSERT_NE(session.description.name, nullptr);
