@@ -7,11 +7,13 @@
 #include "tools/vantrel-cfg/ReportPrinter.h"
 #include "tools/vantrel-cfg/Usage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #ifndef VANTREL_NAME
@@ -112,6 +114,55 @@ int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err,
     return report->ExitStatus();
 }
 
+bool EndsInSvg(std::string_view path)
+{
+    constexpr std::string_view extension = ".svg";
+    if (path.size() < extension.size())
+    {
+        return false;
+    }
+    const std::string_view end = path.substr(path.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(),
+                      [](char a, char b)
+                      { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b; });
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    const std::filesystem::path first = PathFromUtf8(a);
+    const std::filesystem::path second = PathFromUtf8(b);
+    std::error_code ec;
+    if (std::filesystem::equivalent(first, second, ec) && !ec)
+    {
+        return true;
+    }
+    const std::filesystem::path firstAbsolute = std::filesystem::absolute(first, ec);
+    const std::filesystem::path secondAbsolute = std::filesystem::absolute(second, ec);
+    return !ec && firstAbsolute.lexically_normal() == secondAbsolute.lexically_normal();
+}
+
+// The tool promises never to write the player's files, so the picture only
+// ever goes to a file named as one, and never over the settings it reads.
+// Empty when the picture may be written; else why not.
+std::string PictureRefusal(const Arguments& arguments)
+{
+    if (arguments.svgPath.empty())
+    {
+        return {};
+    }
+    if (IsSameFile(arguments.svgPath, arguments.file))
+    {
+        return "will not write the picture to '" + arguments.svgPath +
+               "': that is the settings file being read; name a picture such as glide.svg";
+    }
+    if (!EndsInSvg(arguments.svgPath))
+    {
+        return "will not write the picture to '" + arguments.svgPath +
+               "': the picture goes to a file whose name ends in .svg, such as glide.svg";
+    }
+    return {};
+}
+
 int WritePicture(const Arguments& arguments, const GlideSettings& settings, std::ostream& out,
                  std::ostream& err)
 {
@@ -131,6 +182,11 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
 int RunPreview(const Arguments& arguments, std::ostream& out, std::ostream& err,
                const TerminalStyle& style)
 {
+    if (const std::string refusal = PictureRefusal(arguments); !refusal.empty())
+    {
+        err << "vantrel-cfg: " << refusal << "\n";
+        return exitCannotRead;
+    }
     std::optional<CheckReport> report;
     std::string source = arguments.file;
     if (!arguments.fileGiven && IsMissing(arguments.file))

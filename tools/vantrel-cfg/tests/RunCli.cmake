@@ -5,8 +5,16 @@
 #   -DEXIT=status [-DSTDOUT_FILE=expected.txt] [-DSTDOUT_MATCH=regex]
 #   [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
 #
-# SVG_FILE is a picture the run writes, checked by CheckSvg.py.
+# SVG_FILE is a picture the run writes, checked by CheckSvg.py. With
+# -DSCRATCH_FROM=file -DSCRATCH_FILE=name the run starts in an empty
+# WORKING_DIRECTORY holding a copy of file as name, which must be byte for
+# byte the same afterwards: the tool never writes the player's files.
 string(REPLACE "|" ";" args "${ARGS}")
+if(DEFINED SCRATCH_FILE)
+  file(REMOVE_RECURSE "${WORKING_DIRECTORY}")
+  file(MAKE_DIRECTORY "${WORKING_DIRECTORY}")
+  configure_file("${SCRATCH_FROM}" "${WORKING_DIRECTORY}/${SCRATCH_FILE}" COPYONLY)
+endif()
 if(DEFINED SVG_FILE)
   file(REMOVE "${SVG_FILE}")
 endif()
@@ -41,6 +49,13 @@ if(DEFINED STDOUT_MATCH AND NOT out MATCHES "${STDOUT_MATCH}")
 endif()
 if(DEFINED STDERR_MATCH AND NOT err MATCHES "${STDERR_MATCH}")
   string(APPEND failures "standard error does not match: ${STDERR_MATCH}\n")
+endif()
+if(DEFINED SCRATCH_FILE)
+  file(SHA256 "${SCRATCH_FROM}" before)
+  file(SHA256 "${WORKING_DIRECTORY}/${SCRATCH_FILE}" after)
+  if(NOT before STREQUAL after)
+    string(APPEND failures "${SCRATCH_FILE} was changed\n")
+  endif()
 endif()
 if(DEFINED SVG_FILE)
   execute_process(
