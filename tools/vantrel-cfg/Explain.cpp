@@ -259,9 +259,12 @@ Explanation Explain(const Finding& finding)
     case FindingKind::LaterSetting:
         return {"ignored",
                 "the plug-in reads one key and one number per line and ignores the rest, so " +
-                    Quoted(finding.token + " " + finding.number) + " here does nothing",
+                    Quoted(finding.meant.empty() ? finding.token + " " + finding.number
+                                                 : finding.meant) +
+                    " here does nothing",
                 {},
-                "one setting per line: put it on a line of its own"};
+                "one setting per line: put it on a line of its own" +
+                    std::string(finding.meant.empty() ? "" : ", written as below")};
     case FindingKind::DisabledSetting:
         return ExplainDisabledSetting(finding);
     case FindingKind::NulTail:

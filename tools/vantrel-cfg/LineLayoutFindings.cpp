@@ -3,6 +3,8 @@
 #include "tools/vantrel-cfg/LineFindings.h"
 #include "tools/vantrel-cfg/LineText.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace
@@ -11,6 +13,74 @@ namespace
 bool IsSettingSeparator(char c)
 {
     return IsSettingsWhiteSpace(c) || c == ',' || c == ';';
+}
+
+bool IsKeyCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// A key, in any letter case, a number after it, and the line that sets it.
+struct LaterSetting
+{
+    SettingKey key;
+    KeyHint hint = KeyHint::None;
+    std::string line;    // the key as the plug-in spells it, a space and the number
+    std::size_t end = 0; // where the number ends in the text it was read from
+    std::string written; // the text from the key to the end of the number, as written
+};
+
+// "Falling_Speed 2", "falling_speed 2", "Falling_Speed=2", "(Falling_Speed: 2":
+// whatever the player wrote around it, a key and a number later on a line
+// look like a setting that does nothing.
+std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
+{
+    const std::size_t nameStart = static_cast<std::size_t>(
+        std::find_if(word.begin(), word.end(),
+                     [](char c) { return IsKeyCharacter(c) || IsDigit(c); }) -
+        word.begin());
+    const std::string_view before = word.substr(0, nameStart);
+    if (nameStart == word.size() || IsDigit(word[nameStart]) ||
+        std::any_of(before.begin(), before.end(), IsSettingsWhiteSpace))
+    {
+        return std::nullopt;
+    }
+    const std::size_t nameEnd = static_cast<std::size_t>(
+        std::find_if_not(word.begin() + static_cast<std::ptrdiff_t>(nameStart), word.end(),
+                         IsKeyCharacter) -
+        word.begin());
+    const KeySuggestion name = SuggestKey(word.substr(nameStart, nameEnd - nameStart));
+    if (name.hint != KeyHint::Exact && name.hint != KeyHint::Case)
+    {
+        return std::nullopt;
+    }
+    LaterSetting later{
+        *name.key, name.hint == KeyHint::Case ? KeyHint::Case : KeyHint::None, {}, 0, {}};
+    std::size_t valueStart = nameEnd;
+    while (valueStart < word.size() && IsSettingsWhiteSpace(word[valueStart]))
+    {
+        ++valueStart;
+    }
+    if (valueStart < word.size() && (word[valueStart] == '=' || word[valueStart] == ':'))
+    {
+        ++valueStart;
+        if (later.hint == KeyHint::None)
+        {
+            later.hint = KeyHint::Separator;
+        }
+    }
+    const std::string candidate =
+        std::string(KeyName(later.key)) + " " + std::string(word.substr(valueStart));
+    const ScannedLine scanned = ScanSettingsLine(candidate);
+    if (scanned.verdict != LineVerdict::Applied)
+    {
+        return std::nullopt;
+    }
+    const std::size_t numberEnd = EndIn(candidate, scanned.number);
+    later.line = std::string(KeyName(later.key)) + " " + std::string(scanned.number);
+    later.end = valueStart + numberEnd - KeyName(later.key).size() - 1;
+    later.written = word.substr(nameStart, later.end - nameStart);
+    return later;
 }
 
 } // namespace
@@ -68,16 +138,22 @@ void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const Sca
         {
             return;
         }
-        const ScannedLine later = ScanSettingsLine(word);
-        if (later.verdict != LineVerdict::Applied)
+        const std::optional<LaterSetting> later = ReadLaterSetting(word);
+        if (!later)
         {
             continue;
         }
+        const ScannedLine moved = ScanSettingsLine(later->line);
         Finding finding =
-            FindingFor(lineNumber, FindingKind::LaterSetting, Severity::Ignored, later);
-        finding.suggestion = std::string(later.token) + " " + std::string(later.number);
+            FindingFor(lineNumber, FindingKind::LaterSetting, Severity::Ignored, moved);
+        finding.hint = later->hint;
+        finding.suggestion = later->line;
+        if (later->hint != KeyHint::None)
+        {
+            finding.meant = later->written;
+        }
         findings.push_back(std::move(finding));
-        i = EndIn(after, later.number) - 1;
+        i += later->end - 1;
     }
 }
 
