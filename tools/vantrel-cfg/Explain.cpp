@@ -100,10 +100,28 @@ std::string HexBytes(std::string_view bytes)
 
 Explanation ExplainDisabledSetting(const Finding& finding)
 {
+    // "/Forward_Speed 9": a slash short of a comment, so the line is off
+    // only because the word is no key; "//" was probably meant.
+    if (finding.detail == "/")
+    {
+        std::string reason = "the plug-in skips this line: a single \"/\" is no comment mark, "
+                             "but " +
+                             Quoted(finding.token) + " is no key either";
+        if (!finding.suggestion.empty())
+        {
+            reason += ", so " + Name(finding.key) + " " + finding.number + " is not applied";
+        }
+        return {"note",
+                reason,
+                {},
+                "comments begin with \"//\", which may have been meant" +
+                    (finding.suggestion.empty() ? std::string()
+                                                : ": write " + Quoted(finding.suggestion))};
+    }
     if (finding.suggestion.empty())
     {
         return {"note",
-                "the plug-in skips this line: no key begins with \"" + finding.token.substr(0, 1) +
+                "the plug-in skips this line, as meant: no key begins with \"" + finding.detail +
                     "\"",
                 {},
                 "comments in this file begin with \"//\""};

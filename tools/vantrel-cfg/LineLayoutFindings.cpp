@@ -4,6 +4,7 @@
 #include "tools/vantrel-cfg/LineText.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,66 @@ namespace
 
 bool IsSettingSeparator(char c)
 {
-    return IsSettingsWhiteSpace(c) || c == ',' || c == ';';
+    return IsSettingsWhiteSpace(c) || c == ',';
+}
+
+bool IsRem(std::string_view word)
+{
+    return word.size() == 3 && (word[0] == 'R' || word[0] == 'r') &&
+           (word[1] == 'E' || word[1] == 'e') && (word[2] == 'M' || word[2] == 'm');
+}
+
+// The comment marks players bring from other formats; of these the plug-in
+// knows only "//".
+// "/*" before "/", which it begins with.
+constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";", "'", "/"};
+
+// The mark a line's first word begins with, if it is a comment in some other
+// format: "#", ";", "--", "'", "/*", a single "/", or the word REM.
+std::string_view LineCommentMarker(std::string_view token)
+{
+    if (IsRem(token))
+    {
+        return token;
+    }
+    if (token.starts_with("//"))
+    {
+        return {};
+    }
+    for (const std::string_view marker : commentMarkers)
+    {
+        if (token.starts_with(marker))
+        {
+            return marker;
+        }
+    }
+    return {};
+}
+
+// Where a remark begins in what follows the number: at "#" or ";" anywhere,
+// or at a word that begins with another comment mark or is REM.
+std::size_t TrailingCommentStart(std::string_view after)
+{
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        if (after[i] == '#' || after[i] == ';')
+        {
+            return i;
+        }
+        if (i > 0 && !IsSettingSeparator(after[i - 1]))
+        {
+            continue;
+        }
+        const std::string_view word = after.substr(i);
+        const std::string_view firstWord = word.substr(
+            0, std::find_if(word.begin(), word.end(), IsSettingsWhiteSpace) - word.begin());
+        if (IsRem(firstWord) || word.starts_with("//") || word.starts_with("/*") ||
+            word.starts_with("--") || word.starts_with('\''))
+        {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 bool IsKeyCharacter(char c)
@@ -85,25 +145,51 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
 
 } // namespace
 
-// "#Forward_Speed 9": no key begins with # or ;, so the plug-in skips the
-// line, which is what a player who writes it means. The mark the plug-in
-// knows is "//", and that is the only fix worth offering.
+// "#Forward_Speed 9", "-- LiftUp_Speed 3", "REM ...": no key begins with the
+// comment marks of other file formats, so the plug-in skips the line, which
+// is what a player who writes it means. The mark the plug-in knows is "//",
+// and that is the only fix worth offering.
 bool CheckDisabledSetting(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
                           std::vector<Finding>& findings)
 {
-    if (!scanned.token.starts_with('#') && !scanned.token.starts_with(';'))
+    const std::string_view marker = LineCommentMarker(scanned.token);
+    if (marker.empty())
     {
         return false;
     }
-    std::string_view body = text.substr(StartIn(text, scanned.token));
-    while (body.starts_with('#') || body.starts_with(';'))
+    std::string_view body = text.substr(StartIn(text, scanned.token) + marker.size());
+    // "##", ";;" and "----" are one mark, as their writer meant.
+    if (marker.size() == 1 && marker != "/")
     {
-        body.remove_prefix(1);
+        while (body.starts_with(marker))
+        {
+            body.remove_prefix(1);
+        }
+    }
+    else if (marker == "--")
+    {
+        while (body.starts_with('-'))
+        {
+            body.remove_prefix(1);
+        }
     }
     body = TrimLeft(body);
+    if (marker == "/*")
+    {
+        const std::size_t close = body.rfind("*/");
+        if (close != std::string_view::npos)
+        {
+            body = body.substr(0, close);
+        }
+        while (!body.empty() && IsSettingsWhiteSpace(body.back()))
+        {
+            body.remove_suffix(1);
+        }
+    }
     const ScannedLine inner = ScanSettingsLine(body);
     Finding finding = FindingFor(lineNumber, FindingKind::DisabledSetting, Severity::Note, inner);
     finding.token = scanned.token;
+    finding.detail = marker;
     if (inner.verdict == LineVerdict::Applied)
     {
         finding.suggestion = "// " + std::string(body);
@@ -125,6 +211,9 @@ void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const Sca
                                                     : text.substr(EndIn(text, scanned.number));
     // What follows a bare carriage return is the joined-lines finding's.
     after = after.substr(0, after.find('\r'));
+    // "Forward_Speed 6 # Falling_Speed 2": the player wrote a remark, and
+    // what is in it does nothing, as meant.
+    after = after.substr(0, TrailingCommentStart(after));
     for (std::size_t i = 0; i < after.size(); ++i)
     {
         const bool startsWord =
@@ -134,10 +223,6 @@ void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const Sca
             continue;
         }
         const std::string_view word = after.substr(i);
-        if (word.starts_with("//"))
-        {
-            return;
-        }
         const std::optional<LaterSetting> later = ReadLaterSetting(word);
         if (!later)
         {
