@@ -246,7 +246,10 @@ Explanation Explain(const Finding& finding)
                 "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
                     ": a comma is no decimal mark and ends the number",
                 {},
-                "write a full stop for the decimal mark"};
+                finding.meant.find('.') == std::string::npos
+                    ? "write a full stop for the decimal mark"
+                    : "write the number without separators between the thousands, and a full "
+                      "stop for the decimal mark"};
     case FindingKind::Hexadecimal:
         return {"changed",
                 "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
@@ -340,6 +343,42 @@ Explanation Explain(const Finding& finding)
                     finding.detail,
                 {},
                 "use a positive number: 1 keeps the game's own speed, more glides faster"};
+    case FindingKind::DigitGroups:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": a number is digits with at most one full stop, so it ends at the first "
+                    "separator between digit groups",
+                {},
+                "write the number without separators"};
+    case FindingKind::SecondFullStop:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": a number has at most one full stop, and the second ends it",
+                {},
+                "write one number, with at most one full stop"};
+    case FindingKind::Fraction:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": fractions are not read, so the \"/\" ends the number",
+                {},
+                "write the fraction as a decimal number"};
+    case FindingKind::DanglingExponent:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": an \"e\" with no digits after it is no exponent, so the number ends "
+                    "before it",
+                {},
+                "write the number without the \"e\", or with the exponent's digits (as in 1e3)"};
+    case FindingKind::TrailingUnit:
+        return {"changed",
+                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                    ": a setting is a plain number, and the \"" +
+                    finding.meant.substr(finding.number.size()) + "\" ends it",
+                {},
+                finding.suggestion.empty()
+                    ? "write the plain number the setting should be: a percentage is no factor "
+                      "(150% would be 1.5)"
+                    : "write the plain number"};
     case FindingKind::CutAtNul:
         return {finding.severity == Severity::Changed ? "changed" : "ignored",
                 "a NUL byte (\\x00) ends the line for the plug-in: it reads only " +

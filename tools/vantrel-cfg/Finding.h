@@ -38,6 +38,11 @@ enum class FindingKind
     NegativeFallingSpeed, // applied, but every glide climbs instead of falling
     TinyFallingSpeed,     // applied, but the division by it overflows
     NegativeForwardSpeed, // applied, but the glide runs backwards
+    DigitGroups,          // 1 000, 1_000, 1'000 or 5.000.000: read up to the first separator
+    SecondFullStop,       // 1.5.2 is read as 1.5
+    Fraction,             // 1/2 is read as 1
+    DanglingExponent,     // 1e or 2e+ is read as 1 or 2
+    TrailingUnit,         // 150% or 6x: the sign ends the number
 };
 
 enum class Severity

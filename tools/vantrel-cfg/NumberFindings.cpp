@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace
@@ -39,6 +41,58 @@ std::size_t ThousandsGroups(std::string_view number, std::string_view rest)
     return rest.starts_with(',') && rest.size() > 1 && IsDigit(rest[1]) ? 0 : groups;
 }
 
+std::string_view Unsigned(std::string_view number)
+{
+    return number.starts_with('+') || number.starts_with('-') ? number.substr(1) : number;
+}
+
+// 1 to 3 digits and nothing else: the first group of a grouped number.
+bool IsLeadingGroup(std::string_view digits)
+{
+    return !digits.empty() && digits.size() <= 3 && DigitsAt(digits, 0) == digits.size();
+}
+
+// How much of rest is groups of separator and three digits ("_000_000"),
+// with no digit after the last; 0 when none.
+std::size_t GroupsLength(std::string_view rest, char separator)
+{
+    std::size_t length = 0;
+    while (rest.size() >= length + 4 && rest[length] == separator &&
+           DigitsAt(rest, length + 1) == 3)
+    {
+        length += 4;
+    }
+    return length;
+}
+
+std::string WithoutCharacter(std::string_view text, char removed)
+{
+    std::string kept;
+    for (const char c : text)
+    {
+        if (c != removed)
+        {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+// "5.000.000": groups of three digits behind full stops; the plug-in takes
+// the first full stop for the decimal mark. length: how much of rest.
+bool FullStopGroups(std::string_view number, std::string_view rest, std::size_t& length)
+{
+    const std::string_view digits = Unsigned(number);
+    const std::size_t stop = digits.find('.');
+    if (stop == std::string_view::npos || !IsLeadingGroup(digits.substr(0, stop)) ||
+        digits.size() != stop + 4 || DigitsAt(digits, stop + 1) != 3)
+    {
+        return false;
+    }
+    length = GroupsLength(rest, '.');
+    return length > 0;
+}
+
 // "5,1" is 5 to the plug-in; "1,000" is 1, and may mean a thousand or one.
 bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
                 std::vector<Finding>& findings)
@@ -51,6 +105,22 @@ bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine
     const std::size_t restStart = StartIn(text, rest);
     std::string decimalReading(text);
     decimalReading[restStart] = '.';
+    const std::string_view number = scanned.number;
+    if (number.find('.') != std::string_view::npos)
+    {
+        // "12.000,5": full stops between the thousands and a decimal comma.
+        // Never a number with two full stops.
+        const std::string_view digits = Unsigned(number);
+        const std::size_t stop = digits.find('.');
+        const bool grouped = IsLeadingGroup(digits.substr(0, stop)) && digits.size() == stop + 4 &&
+                             DigitsAt(digits, stop + 1) == 3;
+        decimalReading = std::string(text.substr(0, StartIn(text, number))) +
+                         WithoutCharacter(number, '.') + "." + std::string(rest.substr(1));
+        if (!grouped)
+        {
+            decimalReading.clear();
+        }
+    }
 
     const std::size_t groups = ThousandsGroups(scanned.number, rest);
     if (groups > 0)
@@ -69,7 +139,7 @@ bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine
             finding.suggestion = thousandsReading;
         }
         // "1,000,000" has no decimal reading.
-        if (groups == 1 && IsApplied(decimalReading))
+        if (groups == 1 && !decimalReading.empty() && IsApplied(decimalReading))
         {
             finding.alternative = decimalReading;
         }
@@ -80,9 +150,112 @@ bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine
     Finding finding = FindingFor(lineNumber, FindingKind::DecimalComma, Severity::Changed, scanned);
     finding.meant =
         std::string(scanned.number) + std::string(rest.substr(0, 1 + DigitsAt(rest, 1)));
-    if (IsApplied(decimalReading))
+    if (!decimalReading.empty() && IsApplied(decimalReading))
     {
         finding.suggestion = decimalReading;
+    }
+    findings.push_back(std::move(finding));
+    return true;
+}
+
+struct CutShort
+{
+    FindingKind kind;
+    std::size_t length = 0; // how much of rest the player meant as part of the number
+    std::string reading;    // the number meant, when only one is possible; else empty
+};
+
+// A number the plug-in stops reading early, and what it was probably meant
+// to be, when that is beyond doubt.
+std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view rest)
+{
+    if (rest.empty())
+    {
+        return std::nullopt;
+    }
+    const std::string_view digits = Unsigned(number);
+    const std::string sign(number.substr(0, number.size() - digits.size()));
+    std::size_t length = 0;
+    if (IsLeadingGroup(digits))
+    {
+        for (const char separator : {' ', '_', '\''})
+        {
+            length = GroupsLength(rest, separator);
+            if (length > 0)
+            {
+                return CutShort{FindingKind::DigitGroups, length,
+                                std::string(number) +
+                                    WithoutCharacter(rest.substr(0, length), separator)};
+            }
+        }
+    }
+    if (FullStopGroups(number, rest, length))
+    {
+        std::string reading =
+            WithoutCharacter(std::string(number) + std::string(rest.substr(0, length)), '.');
+        // "5.000.000,5": and a decimal comma after them.
+        if (rest.size() > length + 1 && rest[length] == ',' && IsDigit(rest[length + 1]))
+        {
+            const std::size_t fraction = DigitsAt(rest, length + 1);
+            reading += "." + std::string(rest.substr(length + 1, fraction));
+            length += 1 + fraction;
+        }
+        return CutShort{FindingKind::DigitGroups, length, reading};
+    }
+    if (rest.size() >= 2 && rest[0] == '.' && IsDigit(rest[1]))
+    {
+        return CutShort{FindingKind::SecondFullStop, 1 + DigitsAt(rest, 1), {}};
+    }
+    if (DigitsAt(digits, 0) == digits.size() && rest.size() >= 2 && rest[0] == '/' &&
+        IsDigit(rest[1]))
+    {
+        length = 1 + DigitsAt(rest, 1);
+        const std::string denominator(rest.substr(1, length - 1));
+        const double divisor = std::stod(denominator);
+        std::string reading;
+        if (divisor != 0.0)
+        {
+            reading =
+                sign + NumberText(static_cast<float>(std::stod(std::string(digits)) / divisor));
+        }
+        return CutShort{FindingKind::Fraction, length, reading};
+    }
+    if (rest[0] == 'e' || rest[0] == 'E')
+    {
+        length = rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
+        return CutShort{FindingKind::DanglingExponent, length, std::string(number)};
+    }
+    if (rest[0] == '%')
+    {
+        // 150% of what? The plug-in's factors are plain numbers, and which
+        // one was meant is the player's to say.
+        return CutShort{FindingKind::TrailingUnit, 1, {}};
+    }
+    if (rest[0] == 'x' || rest[0] == 'X')
+    {
+        return CutShort{FindingKind::TrailingUnit, 1, std::string(number)};
+    }
+    return std::nullopt;
+}
+
+bool CheckCutShort(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
+                   std::vector<Finding>& findings)
+{
+    const std::optional<CutShort> cut = ReadCutShort(scanned.number, scanned.rest);
+    if (!cut)
+    {
+        return false;
+    }
+    Finding finding = FindingFor(lineNumber, cut->kind, Severity::Changed, scanned);
+    finding.meant = std::string(scanned.number) + std::string(scanned.rest.substr(0, cut->length));
+    if (!cut->reading.empty())
+    {
+        const std::string candidate = std::string(text.substr(0, StartIn(text, scanned.number))) +
+                                      cut->reading + std::string(scanned.rest.substr(cut->length));
+        if (IsApplied(candidate))
+        {
+            finding.suggestion = candidate;
+        }
     }
     findings.push_back(std::move(finding));
     return true;
@@ -130,6 +303,10 @@ void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const Sca
         return;
     }
 
+    if (CheckCutShort(lineNumber, text, scanned, findings))
+    {
+        return;
+    }
     if (scanned.value == 0.0f && WrittenAsNonZero(scanned.number))
     {
         findings.push_back(
