@@ -134,6 +134,31 @@ Explanation ExplainDisabledSetting(const Finding& finding)
                 Quoted(finding.suggestion)};
 }
 
+Explanation ExplainLaterSetting(const Finding& finding)
+{
+    std::string reason =
+        "the plug-in reads one key and one number per line and ignores the rest, so " +
+        Quoted(finding.meant.empty() ? finding.token + " " + finding.number : finding.meant) +
+        " here does nothing";
+    std::string fix = "one setting per line: put it on a line of its own";
+    if (!finding.detail.empty())
+    {
+        // The number would not read as written on its own line either.
+        reason += "; on a line of its own the plug-in would read " + NumberText(finding.value) +
+                  ", not " + finding.detail;
+        fix += finding.alternative.empty() ? finding.suggestion.empty()
+                                                 ? ", with the number written plainly"
+                                                 : ", written as below"
+                                           : "; the first line below for one reading of the "
+                                             "number, the second for the other";
+    }
+    else if (!finding.meant.empty())
+    {
+        fix += ", written as below";
+    }
+    return {"ignored", reason, {}, fix};
+}
+
 Explanation ExplainByteOrderMark(const Finding& finding)
 {
     const std::string mark = "the file starts with a byte-order mark (the bytes EF BB BF that "
@@ -278,14 +303,7 @@ Explanation Explain(const Finding& finding)
                 ":",
             finding.hiddenLines, "save the file with Windows (CR LF) or Unix (LF) line endings"};
     case FindingKind::LaterSetting:
-        return {"ignored",
-                "the plug-in reads one key and one number per line and ignores the rest, so " +
-                    Quoted(finding.meant.empty() ? finding.token + " " + finding.number
-                                                 : finding.meant) +
-                    " here does nothing",
-                {},
-                "one setting per line: put it on a line of its own" +
-                    std::string(finding.meant.empty() ? "" : ", written as below")};
+        return ExplainLaterSetting(finding);
     case FindingKind::DisabledSetting:
         return ExplainDisabledSetting(finding);
     case FindingKind::NulTail:

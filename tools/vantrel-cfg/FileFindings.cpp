@@ -160,35 +160,42 @@ std::optional<Finding> NulTail(const std::vector<std::string>& lines)
     return finding;
 }
 
+std::optional<Finding> GlideBreaker(SettingKey key, const SettingSource& source)
+{
+    // What the plug-in's own glide step makes of the preview's example, a
+    // fall of 9 with a step of (1, 0.5), in a plain glide. There the descent
+    // depends on Falling_Speed alone and the step on Forward_Speed alone.
+    GlideSettings settings;
+    SettingOf(settings, key) = source.value;
+    const BandStep glide = PreviewGlide(settings, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f}).steps[0];
+    if (key == SettingKey::Falling_Speed && source.value < 0.0f)
+    {
+        return ValueFinding(FindingKind::NegativeFallingSpeed, key, source,
+                            NumberText(glide.velocity.z));
+    }
+    if (key == SettingKey::Falling_Speed && source.value > 0.0f &&
+        source.value < smallestSafeFallingSpeed)
+    {
+        return ValueFinding(FindingKind::TinyFallingSpeed, key, source,
+                            NumberText(glide.velocity.z));
+    }
+    if (key == SettingKey::Forward_Speed && source.value < 0.0f)
+    {
+        return ValueFinding(FindingKind::NegativeForwardSpeed, key, source,
+                            NumberText(glide.movement.x));
+    }
+    return std::nullopt;
+}
+
 void FindGlideBreakers(const std::array<SettingSource, settingKeyNames.size()>& sources,
                        std::vector<Finding>& findings)
 {
-    GlideSettings settings;
-    for (std::size_t key = 0; key < sources.size(); ++key)
+    for (const SettingKey key : {SettingKey::Falling_Speed, SettingKey::Forward_Speed})
     {
-        SettingOf(settings, static_cast<SettingKey>(key)) = sources[key].value;
-    }
-    // What the plug-in's own glide step makes of the preview's example, a
-    // fall of 9 with a step of (1, 0.5), in a plain glide.
-    const BandStep glide = PreviewGlide(settings, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f}).steps[0];
-
-    const SettingSource& falling = sources[static_cast<std::size_t>(SettingKey::Falling_Speed)];
-    if (falling.value < 0.0f)
-    {
-        findings.push_back(ValueFinding(FindingKind::NegativeFallingSpeed,
-                                        SettingKey::Falling_Speed, falling,
-                                        NumberText(glide.velocity.z)));
-    }
-    else if (falling.value > 0.0f && falling.value < smallestSafeFallingSpeed)
-    {
-        findings.push_back(ValueFinding(FindingKind::TinyFallingSpeed, SettingKey::Falling_Speed,
-                                        falling, NumberText(glide.velocity.z)));
-    }
-    const SettingSource& forward = sources[static_cast<std::size_t>(SettingKey::Forward_Speed)];
-    if (forward.value < 0.0f)
-    {
-        findings.push_back(ValueFinding(FindingKind::NegativeForwardSpeed,
-                                        SettingKey::Forward_Speed, forward,
-                                        NumberText(glide.movement.x)));
+        if (std::optional<Finding> breaker =
+                GlideBreaker(key, sources[static_cast<std::size_t>(key)]))
+        {
+            findings.push_back(std::move(*breaker));
+        }
     }
 }

@@ -28,6 +28,10 @@ struct SettingSource
     std::string number; // as written on that line
 };
 
+// What one value does to the glide, as a finding at the line it comes from,
+// when it makes the glide go wrong.
+std::optional<Finding> GlideBreaker(SettingKey key, const SettingSource& source);
+
 // Values the plug-in applies that make the glide go wrong, at the line each
 // comes from: a fall turned into a climb, a descent divided into infinity, a
 // glide that runs backwards.

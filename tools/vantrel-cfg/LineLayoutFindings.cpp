@@ -1,7 +1,9 @@
 #include "tools/vantrel-cfg/LineLayoutFindings.h"
 
+#include "tools/vantrel-cfg/FileFindings.h"
 #include "tools/vantrel-cfg/LineFindings.h"
 #include "tools/vantrel-cfg/LineText.h"
+#include "tools/vantrel-cfg/NumberFindings.h"
 
 #include <algorithm>
 #include <array>
@@ -88,6 +90,7 @@ struct LaterSetting
     std::string line;    // the key as the plug-in spells it, a space and the number
     std::size_t end = 0; // where the number ends in the text it was read from
     std::string written; // the text from the key to the end of the number, as written
+    std::string moved;   // the key and the whole word of the number, as on a line of its own
 };
 
 // "Falling_Speed 2", "falling_speed 2", "Falling_Speed=2", "(Falling_Speed: 2":
@@ -115,7 +118,7 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
         return std::nullopt;
     }
     LaterSetting later{
-        *name.key, name.hint == KeyHint::Case ? KeyHint::Case : KeyHint::None, {}, 0, {}};
+        *name.key, name.hint == KeyHint::Case ? KeyHint::Case : KeyHint::None, {}, 0, {}, {}};
     std::size_t valueStart = nameEnd;
     while (valueStart < word.size() && IsSettingsWhiteSpace(word[valueStart]))
     {
@@ -140,6 +143,16 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
     later.line = std::string(KeyName(later.key)) + " " + std::string(scanned.number);
     later.end = valueStart + numberEnd - KeyName(later.key).size() - 1;
     later.written = word.substr(nameStart, later.end - nameStart);
+    // "LiftUp_Speed 1,000, ...": the number as the player wrote it, without
+    // the comma that lists the next setting.
+    const std::size_t numberStart = StartIn(candidate, scanned.number);
+    const auto wordEnd = std::find_if(candidate.begin() + static_cast<std::ptrdiff_t>(numberStart),
+                                      candidate.end(), IsSettingsWhiteSpace);
+    later.moved = candidate.substr(0, static_cast<std::size_t>(wordEnd - candidate.begin()));
+    while (later.moved.ends_with(','))
+    {
+        later.moved.pop_back();
+    }
     return later;
 }
 
@@ -237,7 +250,29 @@ void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const Sca
         {
             finding.meant = later->written;
         }
+        // On a line of its own the number keeps its own troubles: "1,000" is
+        // still 1 there, so the fix offers the readings, never a silent 1.
+        std::vector<Finding> own;
+        CheckAppliedNumber(lineNumber, later->moved, ScanSettingsLine(later->moved), own);
+        if (!own.empty())
+        {
+            finding.detail = own.front().meant.empty()
+                                 ? later->moved.substr(later->moved.find(' ') + 1)
+                                 : own.front().meant;
+            if (later->hint == KeyHint::None)
+            {
+                finding.meant = later->moved;
+            }
+            finding.suggestion = own.front().suggestion;
+            finding.alternative = own.front().alternative;
+        }
+        const std::optional<Finding> breaker =
+            GlideBreaker(later->key, {moved.value, lineNumber, std::string(moved.number)});
         findings.push_back(std::move(finding));
+        if (breaker)
+        {
+            findings.push_back(*breaker);
+        }
         i += later->end - 1;
     }
 }

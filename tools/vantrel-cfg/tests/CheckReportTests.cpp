@@ -282,6 +282,40 @@ const std::vector<Case> cases = {
       {Key::LiftUp_Speed, 12.0f, 2},
       {Key::LiftDown_Speed, 3.0f, 3}},
      1},
+    // Put on a line of its own, a setting keeps its number's troubles.
+    {"MovedSettingsKeepTheirOwnTroubles",
+     "Forward_Speed 6 LiftUp_Speed 1,000\nLiftDown_Speed 2 Falling_Speed -1\n"
+     "LiftUp_Speed 12 Falling_Speed 1e-40\n",
+     {{.line = 1,
+       .kind = Kind::LaterSetting,
+       .severity = Severity::Ignored,
+       .key = Key::LiftUp_Speed,
+       .suggestion = "LiftUp_Speed 1000",
+       .meant = "LiftUp_Speed 1,000",
+       .detail = "1,000",
+       .alternative = "LiftUp_Speed 1.000"},
+      {.line = 2,
+       .kind = Kind::LaterSetting,
+       .severity = Severity::Ignored,
+       .key = Key::Falling_Speed,
+       .suggestion = "Falling_Speed -1"},
+      {.line = 2,
+       .kind = Kind::NegativeFallingSpeed,
+       .severity = Severity::Breaks,
+       .key = Key::Falling_Speed,
+       .detail = "9"},
+      {.line = 3,
+       .kind = Kind::LaterSetting,
+       .severity = Severity::Ignored,
+       .key = Key::Falling_Speed,
+       .suggestion = "Falling_Speed 1e-40"},
+      {.line = 3,
+       .kind = Kind::TinyFallingSpeed,
+       .severity = Severity::Breaks,
+       .key = Key::Falling_Speed,
+       .detail = "-inf"}},
+     {{Key::Forward_Speed, 6.0f, 1}, {Key::LiftUp_Speed, 12.0f, 3}, {Key::LiftDown_Speed, 2.0f, 2}},
+     1},
     {"LaterWordsWithoutAKeyOrAfterARemarkAreQuiet",
      "LiftUp_Speed 12.5 more words 3\nFalling_Speed 2 // was Falling_Speed 3\n"
      "Forward_Speed abc Falling_Speed 2\n",
@@ -759,7 +793,8 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
         EXPECT_EQ(got.alternative, want.alternative);
         if (!want.detail.empty() || got.kind == Kind::CutAtNul ||
             got.kind == Kind::SixteenBitEncoding || got.kind == Kind::Overridden ||
-            got.kind == Kind::NulTail || got.kind == Kind::NonBreakingSpace)
+            got.kind == Kind::NulTail || got.kind == Kind::NonBreakingSpace ||
+            got.kind == Kind::LaterSetting)
         {
             EXPECT_EQ(got.detail, want.detail);
         }
