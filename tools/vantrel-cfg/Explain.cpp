@@ -257,6 +257,15 @@ Explanation Explain(const Finding& finding)
                 {},
                 {}};
     case FindingKind::ZeroFallingSpeed:
+        if (!finding.meant.empty())
+        {
+            return {"ignored",
+                    "the plug-in reads 0, not " + finding.meant +
+                        ": a comma is no decimal mark and ends the number, and a Falling_Speed "
+                        "of 0 is refused, because the descent is divided by it",
+                    {},
+                    "write a full stop for the decimal mark"};
+        }
         return {"ignored",
                 "a Falling_Speed of 0 is refused, because the descent is divided by it" +
                     (WrittenAsNonZero(finding.number)

@@ -150,6 +150,21 @@ void ExplainVerdict(std::size_t lineNumber, std::string_view text, const Scanned
     {
         SuggestSetting(text, scanned, finding);
     }
+    const std::string_view rest = scanned.rest;
+    if (kind == FindingKind::ZeroFallingSpeed && rest.size() >= 2 && rest[0] == ',' &&
+        IsDigit(rest[1]))
+    {
+        // "Falling_Speed 0,5": the zero is the comma's doing.
+        const std::size_t digits = static_cast<std::size_t>(
+            std::find_if_not(rest.begin() + 1, rest.end(), IsDigit) - rest.begin());
+        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, digits));
+        std::string decimalReading(text);
+        decimalReading[StartIn(text, rest)] = '.';
+        if (scanned.number.find('.') == std::string_view::npos && IsApplied(decimalReading))
+        {
+            finding.suggestion = decimalReading;
+        }
+    }
     findings.push_back(std::move(finding));
 }
 
