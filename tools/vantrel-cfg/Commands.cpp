@@ -31,6 +31,20 @@ bool IsMissing(const std::string& path)
     return !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
 }
 
+// "PATH\TO\Vantrel.cfg" on Windows, "PATH/TO/Vantrel.cfg" elsewhere.
+std::string ExamplePath()
+{
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    return "PATH" + separator + "TO" + separator + "Vantrel.cfg";
+}
+
+// A command line that names path, quoted when it holds a space.
+std::string CheckCommandFor(const std::string& path)
+{
+    const bool quote = path.find_first_of(" \t") != std::string::npos;
+    return "vantrel-cfg check " + (quote ? "\"" + path + "\"" : path);
+}
+
 // The plug-in without its file uses the defaults; a player looking for the
 // file wants to know that, and which files nearby were probably meant.
 void ExplainMissingFile(const Arguments& arguments, std::ostream& out)
@@ -65,7 +79,8 @@ void ExplainMissingFile(const Arguments& arguments, std::ostream& out)
     {
         out << "\nThe plug-in reads " << glideSettingsPath
             << " from the game's folder: run vantrel-cfg there (beside the game's .exe), or "
-               "name the file, as in: vantrel-cfg check PATH\\TO\\Vantrel.cfg\n";
+               "name the file, as in: vantrel-cfg check "
+            << ExamplePath() << "\n";
     }
 }
 
@@ -212,8 +227,8 @@ int RunPreview(const Arguments& arguments, std::ostream& out, std::ostream& err,
     if (report->HasProblems())
     {
         out << "\nSome lines of " << arguments.file
-            << " are not applied as written, or break the glide: run 'vantrel-cfg check' to see "
-               "which.\n";
+            << " are not applied as written, or break the glide: run '"
+            << CheckCommandFor(arguments.file) << "' to see which.\n";
     }
     return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
 }

@@ -358,9 +358,13 @@ Explanation Explain(const Finding& finding)
     case FindingKind::TinyFallingSpeed:
         return {"breaks the glide",
                 "Falling_Speed " + finding.number +
-                    " is so close to 0 that the descent divided by it overflows: in a plain "
-                    "glide, a fall of -9 becomes " +
-                    finding.detail,
+                    (finding.detail.find("inf") != std::string::npos
+                         ? " is so close to 0 that the descent divided by it overflows: in a "
+                           "plain glide, a fall of -9 becomes " +
+                               finding.detail
+                         : " is so close to 0 that the descent divided by it is enormous: in a "
+                           "plain glide, a fall of -9 becomes " +
+                               finding.detail + ", far beyond any speed the game can use"),
                 {},
                 fallingSpeedFix};
     case FindingKind::NegativeForwardSpeed:

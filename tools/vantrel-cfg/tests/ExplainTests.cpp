@@ -89,7 +89,10 @@ TEST_F(ExplainReport, SaysWhatThePluginReadsAndWhatToWrite)
          {"breaks the glide: a negative Falling_Speed", "a fall of -9 becomes 4.5",
           "runs backwards: in a plain glide, a step of 1 becomes -1",
           "2 lines break the glide: see above."}},
-        {"Falling_Speed 1e-40\n", {"a fall of -9 becomes -inf", "1 line breaks the glide"}},
+        {"Falling_Speed 1e-40\n",
+         {"divided by it overflows", "a fall of -9 becomes -inf", "1 line breaks the glide"}},
+        {"Falling_Speed 1e-31\n",
+         {"divided by it is enormous", "a fall of -9 becomes -9e+31, far beyond any speed"}},
     };
     for (const auto& c : cases)
     {
