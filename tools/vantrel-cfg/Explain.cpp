@@ -410,6 +410,14 @@ Explanation Explain(const Finding& finding)
                     ? "write the plain number the setting should be: a percentage is no factor "
                       "(150% would be 1.5)"
                     : "write the plain number"};
+    case FindingKind::SettingInRemark:
+        return {"note",
+                "the plug-in ignores everything after the number, so " + Quoted(finding.meant) +
+                    " after the \"" + finding.detail +
+                    "\" does nothing: as meant, if it is a remark",
+                {},
+                "if it is meant as a setting, put it on a line of its own; comments in this "
+                "file begin with \"//\""};
     case FindingKind::CutAtNul:
         return {finding.severity == Severity::Changed ? "changed" : "ignored",
                 "a NUL byte (\\x00) ends the line for the plug-in: it reads only " +

@@ -43,6 +43,7 @@ enum class FindingKind
     Fraction,             // 1/2 is read as 1
     DanglingExponent,     // 1e or 2e+ is read as 1 or 2
     TrailingUnit,         // 150% or 6x: the sign ends the number
+    SettingInRemark,      // "6 # Falling_Speed 2": a key and number after a comment mark
 };
 
 enum class Severity

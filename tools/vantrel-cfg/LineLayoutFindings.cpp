@@ -156,6 +156,31 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
     return later;
 }
 
+void NoteSettingInRemark(std::size_t lineNumber, std::string_view remark,
+                         std::vector<Finding>& findings)
+{
+    for (std::size_t i = 0; i < remark.size(); ++i)
+    {
+        if (i > 0 && !IsSettingSeparator(remark[i - 1]))
+        {
+            continue;
+        }
+        const std::optional<LaterSetting> later = ReadLaterSetting(remark.substr(i));
+        if (later)
+        {
+            Finding finding = FindingFor(lineNumber, FindingKind::SettingInRemark, Severity::Note,
+                                         ScanSettingsLine(later->line));
+            finding.meant = later->written;
+            finding.detail =
+                remark.substr(0, remark.starts_with("--") || remark.starts_with("/*") ? 2
+                                 : IsRem(remark.substr(0, 3))                         ? 3
+                                                                                      : 1);
+            findings.push_back(std::move(finding));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 // "#Forward_Speed 9", "-- LiftUp_Speed 3", "REM ...": no key begins with the
@@ -225,8 +250,15 @@ void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const Sca
     // What follows a bare carriage return is the joined-lines finding's.
     after = after.substr(0, after.find('\r'));
     // "Forward_Speed 6 # Falling_Speed 2": the player wrote a remark, and
-    // what is in it does nothing, as meant.
-    after = after.substr(0, TrailingCommentStart(after));
+    // what is in it does nothing, as meant; a note says so, in case the
+    // mark was meant to list settings ("6; Falling_Speed 2"), and never
+    // offers to switch it on.
+    const std::size_t remark = TrailingCommentStart(after);
+    if (remark != std::string_view::npos && !after.substr(remark).starts_with("//"))
+    {
+        NoteSettingInRemark(lineNumber, after.substr(remark), findings);
+    }
+    after = after.substr(0, remark);
     for (std::size_t i = 0; i < after.size(); ++i)
     {
         const bool startsWord =
