@@ -56,6 +56,28 @@ constexpr std::uint32_t StackBiasForEntry(std::uint32_t entryRemainder)
     return (8u - entryRemainder) & 15u;
 }
 
+// A call of target with ECX, the stack argument and the word above it as
+// given, ESP at entryRemainder off 16-byte alignment, and EDX, EBX, ESI, EDI
+// and EBP each holding a marker of its own, so that a callee that loses,
+// swaps or leaks one of them shows.
+inline MethodCallSetup MarkedMethodCall(std::uint32_t target, std::uint32_t ecx,
+                                        std::uint32_t argument, std::uint32_t argumentAbove,
+                                        std::uint32_t entryRemainder)
+{
+    MethodCallSetup call{};
+    call.target = target;
+    call.ecx = ecx;
+    call.argument = argument;
+    call.argumentAbove = argumentAbove;
+    call.stackBias = StackBiasForEntry(entryRemainder);
+    call.edx = 0xEDEDEDEDu;
+    call.ebx = 0xB0B0B0B0u;
+    call.esi = 0x51515151u;
+    call.edi = 0xD1D1D1D1u;
+    call.ebp = 0xEBEBEBEBu;
+    return call;
+}
+
 // Stores argumentAbove and pushes argument, loads ECX, EDX, EBX, ESI, EDI and
 // EBP, calls target and records EAX, ESP and the callee-saved registers after
 // it returns. Restores its own caller's registers and stack whatever the

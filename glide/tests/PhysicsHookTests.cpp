@@ -199,17 +199,10 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
             physicsSeen = PhysicsSighting{};
             physicsResult = nextResult++;
 
-            MethodCallSetup call{};
-            call.target = AddressOf(reinterpret_cast<const void*>(&PhysicsHook));
-            call.stackBias = StackBiasForEntry(remainder);
-            call.argument = AddressOf(objects.step.data());
-            call.argumentAbove = 0xCA11E25Bu;
-            call.ecx = AddressOf(objects.mover.data());
-            call.edx = 0xEDEDEDEDu;
-            call.ebx = 0xB0B0B0B0u;
-            call.esi = 0x51515151u;
-            call.edi = 0xD1D1D1D1u;
-            call.ebp = 0xEBEBEBEBu;
+            MethodCallSetup call =
+                MarkedMethodCall(AddressOf(reinterpret_cast<const void*>(&PhysicsHook)),
+                                 AddressOf(objects.mover.data()), AddressOf(objects.step.data()),
+                                 0xCA11E25Bu, remainder);
             CallWithRegisters(&call);
 
             ASSERT_EQ(call.EspAtEntry() % 16, remainder) << context;

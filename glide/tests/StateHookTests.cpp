@@ -125,17 +125,9 @@ TEST_F(StateHookMachine, SetsTheGateAndPassesEverythingThrough)
                 stateSeen = StateSighting{};
                 stateResult = nextResult++;
 
-                MethodCallSetup call{};
-                call.target = AddressOf(reinterpret_cast<const void*>(&StateHook));
-                call.stackBias = StackBiasForEntry(remainder);
-                call.argument = AddressOf(record.data());
-                call.argumentAbove = 0xA2A2A2A2u;
-                call.ecx = 0xC0C0C0C0u;
-                call.edx = 0xEDEDEDEDu;
-                call.ebx = 0xB0B0B0B0u;
-                call.esi = 0x51515151u;
-                call.edi = 0xD1D1D1D1u;
-                call.ebp = 0xEBEBEBEBu;
+                MethodCallSetup call =
+                    MarkedMethodCall(AddressOf(reinterpret_cast<const void*>(&StateHook)),
+                                     0xC0C0C0C0u, AddressOf(record.data()), 0xA2A2A2A2u, remainder);
                 CallWithRegisters(&call);
 
                 ASSERT_EQ(call.EspAtEntry() % 16, remainder) << context;
