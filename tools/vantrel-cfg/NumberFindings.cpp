@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -210,13 +212,17 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
         IsDigit(rest[1]))
     {
         length = 1 + DigitsAt(rest, 1);
-        const std::string denominator(rest.substr(1, length - 1));
-        const double divisor = std::stod(denominator);
+        // strtod, not stod: a denominator of a hundred digits is no error here.
+        const double numerator = std::strtod(std::string(digits).c_str(), nullptr);
+        const double divisor =
+            std::strtod(std::string(rest.substr(1, length - 1)).c_str(), nullptr);
+        const float quotient = static_cast<float>(numerator / divisor);
+        // Only a quotient a setting can hold as it is: never a fraction
+        // that single precision turns into 0 or infinity.
         std::string reading;
-        if (divisor != 0.0)
+        if (divisor != 0.0 && std::isfinite(quotient) && (quotient != 0.0f || numerator == 0.0))
         {
-            reading =
-                sign + NumberText(static_cast<float>(std::stod(std::string(digits)) / divisor));
+            reading = sign + NumberText(quotient);
         }
         return CutShort{FindingKind::Fraction, length, reading};
     }

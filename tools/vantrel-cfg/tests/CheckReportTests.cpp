@@ -681,6 +681,16 @@ const std::vector<Case> cases = {
       {Key::LiftDown_Speed, 2.0f, 4}},
      1},
     // 150% of what is the player's to say; 6x is a factor of 6.
+    // A fraction too small to hold is offered as nothing, never as 0.
+    {"FractionWithAHugeDenominator",
+     "Forward_Speed 1/" + std::string(400, '9') + "\n",
+     {{.line = 1,
+       .kind = Kind::Fraction,
+       .severity = Severity::Changed,
+       .key = Key::Forward_Speed,
+       .meant = "1/" + std::string(400, '9')}},
+     {{Key::Forward_Speed, 1.0f, 1}},
+     1},
     {"SignsAfterTheNumber",
      "LiftUp_Speed 150%\nForward_Speed 6x\nFalling_Speed 2 000 // slower\n",
      {{.line = 1,
