@@ -24,9 +24,8 @@ bool IsRem(std::string_view word)
            (word[1] == 'E' || word[1] == 'e') && (word[2] == 'M' || word[2] == 'm');
 }
 
-// The comment marks players bring from other formats; of these the plug-in
-// knows only "//".
-// "/*" before "/", which it begins with.
+// The comment marks players bring from other formats, which the plug-in does
+// not know; "/*" comes before the "/" it begins with.
 constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";", "'", "/"};
 
 // The mark a line's first word begins with, if it is a comment in some other
