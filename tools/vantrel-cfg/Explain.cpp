@@ -98,6 +98,13 @@ std::string HexBytes(std::string_view bytes)
     return text;
 }
 
+// The start of every "changed" reason: what the plug-in reads against what
+// the line says.
+std::string ReadsInsteadOf(const Finding& finding)
+{
+    return "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant;
+}
+
 Explanation ExplainDisabledSetting(const Finding& finding)
 {
     // "/Forward_Speed 9": a slash short of a comment, so the line is off
@@ -277,8 +284,7 @@ Explanation Explain(const Finding& finding)
                 "1 keeps the game's own falling speed; more than 1 falls slower"};
     case FindingKind::DecimalComma:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
-                    ": a comma is no decimal mark and ends the number",
+                ReadsInsteadOf(finding) + ": a comma is no decimal mark and ends the number",
                 {},
                 finding.meant.find('.') == std::string::npos
                     ? "write a full stop for the decimal mark"
@@ -286,7 +292,7 @@ Explanation Explain(const Finding& finding)
                       "stop for the decimal mark"};
     case FindingKind::Hexadecimal:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                ReadsInsteadOf(finding) +
                     ": hexadecimal is not understood, so the number ends before the \"x\"",
                 {},
                 "write the number in decimal"};
@@ -324,7 +330,7 @@ Explanation Explain(const Finding& finding)
                 "harmless; to be rid of them, copy the text into a new file"};
     case FindingKind::ThousandsSeparator:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                ReadsInsteadOf(finding) +
                     ": a comma ends the number, as a thousands separator or as a decimal mark",
                 {},
                 finding.alternative.empty()
@@ -376,34 +382,32 @@ Explanation Explain(const Finding& finding)
                 "use a positive number: 1 keeps the game's own speed, more glides faster"};
     case FindingKind::DigitGroups:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                ReadsInsteadOf(finding) +
                     ": a number is digits with at most one full stop, so it ends at the first "
                     "separator between digit groups",
                 {},
                 "write the number without separators"};
     case FindingKind::SecondFullStop:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                ReadsInsteadOf(finding) +
                     ": a number has at most one full stop, and the second ends it",
                 {},
                 "write one number, with at most one full stop"};
     case FindingKind::Fraction:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
-                    ": fractions are not read, so the \"/\" ends the number",
+                ReadsInsteadOf(finding) + ": fractions are not read, so the \"/\" ends the number",
                 {},
                 "write the fraction as a decimal number"};
     case FindingKind::DanglingExponent:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
+                ReadsInsteadOf(finding) +
                     ": an \"e\" with no digits after it is no exponent, so the number ends "
                     "before it",
                 {},
                 "write the number without the \"e\", or with the exponent's digits (as in 1e3)"};
     case FindingKind::TrailingUnit:
         return {"changed",
-                "the plug-in reads " + NumberText(finding.value) + ", not " + finding.meant +
-                    ": a setting is a plain number, and the \"" +
+                ReadsInsteadOf(finding) + ": a setting is a plain number, and the \"" +
                     finding.meant.substr(finding.number.size()) + "\" ends it",
                 {},
                 finding.suggestion.empty()
