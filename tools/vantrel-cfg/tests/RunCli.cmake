@@ -16,7 +16,12 @@ if(DEFINED SCRATCH_FILE)
   configure_file("${SCRATCH_FROM}" "${WORKING_DIRECTORY}/${SCRATCH_FILE}" COPYONLY)
 endif()
 if(DEFINED SVG_FILE)
-  file(REMOVE "${SVG_FILE}")
+  # Wine matches file names without regard to case: a picture left by an
+  # earlier run under the lower-case spelling would be written in its place.
+  get_filename_component(svgFolder "${SVG_FILE}" DIRECTORY)
+  get_filename_component(svgName "${SVG_FILE}" NAME)
+  string(TOLOWER "${svgName}" svgLowerName)
+  file(REMOVE "${SVG_FILE}" "${svgFolder}/${svgLowerName}")
 endif()
 if(EMULATOR)
   # Wine turns Unix bytes into Windows characters by the locale; a UTF-8 one
