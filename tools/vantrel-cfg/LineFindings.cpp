@@ -155,8 +155,7 @@ void ExplainVerdict(std::size_t lineNumber, std::string_view text, const Scanned
         IsDigit(rest[1]))
     {
         // "Falling_Speed 0,5": the zero is the comma's doing.
-        const std::size_t digits = static_cast<std::size_t>(
-            std::find_if_not(rest.begin() + 1, rest.end(), IsDigit) - rest.begin());
+        const std::size_t digits = 1 + DigitsAt(rest, 1);
         finding.meant = std::string(scanned.number) + std::string(rest.substr(0, digits));
         std::string decimalReading(text);
         decimalReading[StartIn(text, rest)] = '.';

@@ -17,6 +17,22 @@ inline bool IsHexDigit(char c)
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// How many characters of text, from position from on, satisfy belongs.
+inline std::size_t RunAt(std::string_view text, std::size_t from, bool (*belongs)(char))
+{
+    std::size_t end = from;
+    while (end < text.size() && belongs(text[end]))
+    {
+        ++end;
+    }
+    return end - from;
+}
+
+inline std::size_t DigitsAt(std::string_view text, std::size_t from)
+{
+    return RunAt(text, from, IsDigit);
+}
+
 inline std::string_view TrimLeft(std::string_view text)
 {
     while (!text.empty() && IsSettingsWhiteSpace(text.front()))

@@ -4,7 +4,6 @@
 #include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,34 +14,6 @@
 namespace
 {
 
-std::size_t DigitsAt(std::string_view text, std::size_t from)
-{
-    return static_cast<std::size_t>(
-        std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), IsDigit) -
-        text.begin() - static_cast<std::ptrdiff_t>(from));
-}
-
-// How many ",ddd" groups follow a number of one to three digits, as in
-// 1,000 or 12,500,000; 0 when the commas cannot be thousands separators.
-std::size_t ThousandsGroups(std::string_view number, std::string_view rest)
-{
-    if (number.starts_with('+') || number.starts_with('-'))
-    {
-        number.remove_prefix(1);
-    }
-    if (number.empty() || number.size() > 3 || DigitsAt(number, 0) != number.size())
-    {
-        return 0;
-    }
-    std::size_t groups = 0;
-    while (rest.size() >= 4 && rest[0] == ',' && DigitsAt(rest, 1) == 3)
-    {
-        ++groups;
-        rest.remove_prefix(4);
-    }
-    return rest.starts_with(',') && rest.size() > 1 && IsDigit(rest[1]) ? 0 : groups;
-}
-
 std::string_view Unsigned(std::string_view number)
 {
     return number.starts_with('+') || number.starts_with('-') ? number.substr(1) : number;
@@ -52,6 +23,15 @@ std::string_view Unsigned(std::string_view number)
 bool IsLeadingGroup(std::string_view digits)
 {
     return !digits.empty() && digits.size() <= 3 && DigitsAt(digits, 0) == digits.size();
+}
+
+// "1.234" as the plug-in reads it from "1.234.567" or "1.234,5": a leading
+// group, then one full stop and three digits, and nothing more.
+bool IsFullStopGrouped(std::string_view digits)
+{
+    const std::size_t stop = digits.find('.');
+    return stop != std::string_view::npos && IsLeadingGroup(digits.substr(0, stop)) &&
+           digits.size() == stop + 4 && DigitsAt(digits, stop + 1) == 3;
 }
 
 // How much of rest is groups of separator and three digits ("_000_000"),
@@ -65,6 +45,19 @@ std::size_t GroupsLength(std::string_view rest, char separator)
         length += 4;
     }
     return length;
+}
+
+// How many ",ddd" groups follow a number of one to three digits, as in
+// 1,000 or 12,500,000; 0 when the commas cannot be thousands separators.
+std::size_t ThousandsGroups(std::string_view number, std::string_view rest)
+{
+    if (!IsLeadingGroup(Unsigned(number)))
+    {
+        return 0;
+    }
+    const std::size_t length = GroupsLength(rest, ',');
+    rest.remove_prefix(length);
+    return rest.starts_with(',') && rest.size() > 1 && IsDigit(rest[1]) ? 0 : length / 4;
 }
 
 std::string WithoutCharacter(std::string_view text, char removed)
@@ -84,10 +77,7 @@ std::string WithoutCharacter(std::string_view text, char removed)
 // the first full stop for the decimal mark. length: how much of rest.
 bool FullStopGroups(std::string_view number, std::string_view rest, std::size_t& length)
 {
-    const std::string_view digits = Unsigned(number);
-    const std::size_t stop = digits.find('.');
-    if (stop == std::string_view::npos || !IsLeadingGroup(digits.substr(0, stop)) ||
-        digits.size() != stop + 4 || DigitsAt(digits, stop + 1) != 3)
+    if (!IsFullStopGrouped(Unsigned(number)))
     {
         return false;
     }
@@ -112,15 +102,11 @@ bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine
     {
         // "12.000,5": full stops between the thousands and a decimal comma.
         // Never a number with two full stops.
-        const std::string_view digits = Unsigned(number);
-        const std::size_t stop = digits.find('.');
-        const bool grouped = IsLeadingGroup(digits.substr(0, stop)) && digits.size() == stop + 4 &&
-                             DigitsAt(digits, stop + 1) == 3;
-        decimalReading = std::string(text.substr(0, StartIn(text, number))) +
-                         WithoutCharacter(number, '.') + "." + std::string(rest.substr(1));
-        if (!grouped)
+        decimalReading.clear();
+        if (IsFullStopGrouped(Unsigned(number)))
         {
-            decimalReading.clear();
+            decimalReading = std::string(text.substr(0, StartIn(text, number))) +
+                             WithoutCharacter(number, '.') + "." + std::string(rest.substr(1));
         }
     }
 
@@ -278,17 +264,11 @@ void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const Sca
     }
     const std::string_view rest = scanned.rest;
 
-    std::string_view number = scanned.number;
-    const bool negative = number.starts_with('-');
-    if (number.starts_with('+') || number.starts_with('-'))
-    {
-        number.remove_prefix(1);
-    }
-    if (number == "0" && rest.size() >= 2 && (rest[0] == 'x' || rest[0] == 'X') &&
+    const bool negative = scanned.number.starts_with('-');
+    if (Unsigned(scanned.number) == "0" && rest.size() >= 2 && (rest[0] == 'x' || rest[0] == 'X') &&
         IsHexDigit(rest[1]))
     {
-        const std::size_t digits =
-            std::find_if_not(rest.begin() + 1, rest.end(), IsHexDigit) - rest.begin() - 1;
+        const std::size_t digits = RunAt(rest, 1, IsHexDigit);
         Finding finding =
             FindingFor(lineNumber, FindingKind::Hexadecimal, Severity::Changed, scanned);
         finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 1 + digits));
