@@ -50,8 +50,17 @@ std::string_view LineCommentMarker(std::string_view token)
     return {};
 }
 
+// text up to its first white space.
+std::string_view FirstWordOf(std::string_view text)
+{
+    return text.substr(
+        0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsSettingsWhiteSpace) -
+                                    text.begin()));
+}
+
 // Where a remark begins in what follows the number: at "#" or ";" anywhere,
-// or at a word that begins with another comment mark or is REM.
+// or at a word that begins with "//" or another comment mark (a lone "/"
+// aside, which after a number is more likely a fraction) or is REM.
 std::size_t TrailingCommentStart(std::string_view after)
 {
     for (std::size_t i = 0; i < after.size(); ++i)
@@ -65,10 +74,8 @@ std::size_t TrailingCommentStart(std::string_view after)
             continue;
         }
         const std::string_view word = after.substr(i);
-        const std::string_view firstWord = word.substr(
-            0, std::find_if(word.begin(), word.end(), IsSettingsWhiteSpace) - word.begin());
-        if (IsRem(firstWord) || word.starts_with("//") || word.starts_with("/*") ||
-            word.starts_with("--") || word.starts_with('\''))
+        const std::string_view marker = LineCommentMarker(FirstWordOf(word));
+        if (word.starts_with("//") || (!marker.empty() && marker != "/"))
         {
             return i;
         }
@@ -170,10 +177,7 @@ void NoteSettingInRemark(std::size_t lineNumber, std::string_view remark,
             Finding finding = FindingFor(lineNumber, FindingKind::SettingInRemark, Severity::Note,
                                          ScanSettingsLine(later->line));
             finding.meant = later->written;
-            finding.detail =
-                remark.substr(0, remark.starts_with("--") || remark.starts_with("/*") ? 2
-                                 : IsRem(remark.substr(0, 3))                         ? 3
-                                                                                      : 1);
+            finding.detail = LineCommentMarker(FirstWordOf(remark));
             findings.push_back(std::move(finding));
             return;
         }
