@@ -23,8 +23,6 @@
 namespace
 {
 
-constexpr int exitCannotRead = 2;
-
 bool IsMissing(const std::string& path)
 {
     std::error_code ec;
@@ -123,7 +121,7 @@ int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err,
     const std::optional<CheckReport> report = ReadReport(arguments, out, err);
     if (!report)
     {
-        return exitCannotRead;
+        return exitCannotRun;
     }
     PrintCheckReport(out, *report, arguments.file, style);
     return report->ExitStatus();
@@ -187,7 +185,7 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
     if (!picture)
     {
         err << "vantrel-cfg: cannot write '" << arguments.svgPath << "'\n";
-        return exitCannotRead;
+        return exitCannotRun;
     }
     out << "\nWrote " << arguments.svgPath
         << ": a glide with these settings beside the defaults; open it in a web browser.\n";
@@ -200,7 +198,7 @@ int RunPreview(const Arguments& arguments, std::ostream& out, std::ostream& err,
     if (const std::string refusal = PictureRefusal(arguments); !refusal.empty())
     {
         err << "vantrel-cfg: " << refusal << "\n";
-        return exitCannotRead;
+        return exitCannotRun;
     }
     std::optional<CheckReport> report;
     std::string source = arguments.file;
@@ -219,7 +217,7 @@ int RunPreview(const Arguments& arguments, std::ostream& out, std::ostream& err,
     }
     if (!report)
     {
-        return exitCannotRead;
+        return exitCannotRun;
     }
     const GlideSettings settings = report->EffectiveSettings();
     PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement), source,
@@ -251,5 +249,5 @@ int RunCommand(const Arguments& arguments, std::ostream& out, std::ostream& err,
     case Command::Preview:
         return RunPreview(arguments, out, err, style);
     }
-    return exitCannotRead;
+    return exitCannotRun;
 }

@@ -5,6 +5,11 @@
 
 #include <ostream>
 
+// The exit status when the tool could not do what it was asked: a file that
+// cannot be read, a picture it will not write, arguments it does not take.
+// (0 and 1 are the check's verdict.)
+inline constexpr int exitCannotRun = 2;
+
 // Runs one parsed command line; the result is the exit status.
 int RunCommand(const Arguments& arguments, std::ostream& out, std::ostream& err,
                const TerminalStyle& style);

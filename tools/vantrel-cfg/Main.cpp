@@ -25,7 +25,7 @@ int Run(const std::vector<std::string>& arguments)
         {
             console.Err() << "vantrel-cfg: " << parsed.error << "\n"
                           << "Run 'vantrel-cfg --help' for how to use it.\n";
-            return 2;
+            return exitCannotRun;
         }
         const int status =
             RunCommand(*parsed.arguments, console.Out(), console.Err(), console.Style());
@@ -38,7 +38,7 @@ int Run(const std::vector<std::string>& arguments)
     catch (const std::exception& e)
     {
         console.Err() << "vantrel-cfg: " << e.what() << "\n";
-        return 2;
+        return exitCannotRun;
     }
 }
 
