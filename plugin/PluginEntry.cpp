@@ -2,6 +2,7 @@
 
 #include "detour/Detour.h"
 #include "plugin/GlideHookInstall.h"
+#include "plugin/HookTargets.h"
 #include "plugin/PluginIdentity.h"
 #include "settings/GlideSettings.h"
 
@@ -12,15 +13,18 @@ namespace
 constinit bool loaded = false;
 } // namespace
 
-// In the editor the game's fixed addresses hold the editor's own code, which
-// the hooks must never patch: declining there makes the host unload the DLL
-// without calling SKSEPlugin_Load.
+// The fixed addresses hold the game's two methods in one game build only. In
+// another build, and in the editor, they hold other code, which the hooks
+// must never patch: declining there makes the host unload the DLL without
+// calling SKSEPlugin_Load. A host that passes no interface says nothing
+// against loading.
 bool SKSEPlugin_Query(const SKSEInterface* host, PluginDescription* description) noexcept
 {
     description->descriptionVersion = pluginDescriptionVersion;
     description->name = pluginName;
     description->version = pluginVersion;
-    return host == nullptr || host->isEditor == 0;
+    return host == nullptr ||
+           (host->isEditor == 0 && host->runtimeVersion == HookTargets::gameRuntimeVersion);
 }
 
 // A failed detour leaves its method alone and its trampoline null; the host

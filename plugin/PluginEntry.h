@@ -8,8 +8,8 @@
 extern "C"
 {
     // Fills in the description: name, record format and plug-in version.
-    // True, except for a host interface that says it runs in the game's
-    // editor: there the plug-in declines. host may be null.
+    // True when host is null or says it runs in the one game build the
+    // plug-in serves; false in any other build and in the game's editor.
     bool SKSEPlugin_Query(const SKSEInterface* host, PluginDescription* description) noexcept;
 
     // Reads the settings file, then detours the game's physics method and its

@@ -26,28 +26,51 @@ TEST(PluginQuery, FillsTheDescriptionWithoutLookingAtTheHost)
     EXPECT_EQ(answers[0].name, answers[1].name);
 }
 
-// Only the editor flag decides: versions of any kind, and any non-zero flag.
-TEST(PluginQuery, DeclinesInTheEditorAfterFillingTheDescription)
+// The interface's functions are there for plug-ins that want the host's
+// services; answering the query needs none of them.
+void* QueryInterfaceNotToCall(std::uint32_t)
+{
+    ADD_FAILURE() << "SKSEPlugin_Query called QueryInterface";
+    return nullptr;
+}
+std::uint32_t HandleNotToCall()
+{
+    ADD_FAILURE() << "SKSEPlugin_Query called GetPluginHandle or GetReleaseIndex";
+    return 0;
+}
+
+// The game build is the runtime version exactly, and the editor flag declines
+// whatever the versions say. The description is filled in on every answer,
+// a decline included.
+TEST(PluginQuery, AcceptsOnlyTheGameBuildItServes)
 {
     struct Case
     {
-        SKSEInterface host;
+        const char* what;
+        std::uint32_t skseVersion, runtimeVersion, editorVersion, isEditor;
         bool answer;
     };
     const Case cases[] = {
-        {{0x01070030, 0x09200000, 0, 0}, true},
-        {{0x01070030, 0, 0x01080000, 0}, true},
-        {{0x01070030, 0, 0x01080000, 1}, false},
-        {{0, 0, 0, 0x80000000u}, false},
+        {"game 1.9.32.0", 0x01070030, 0x09200000, 0, 0, true},
+        {"older game build 1.8.151.0", 0x01070030, 0x08970000, 0, 0, false},
+        {"runtime one above 1.9.32.0", 0x01070030, 0x09200001, 0, 0, false},
+        {"no runtime version", 0x01070030, 0, 0, 0, false},
+        {"editor", 0x01070030, 0, 0x09200000, 1, false},
+        {"editor flag beside the game's runtime", 0x01070030, 0x09200000, 0, 1, false},
+        {"high editor flag bit only", 0x01070030, 0x09200000, 0, 0x80000000u, false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.host.isEditor);
+        SCOPED_TRACE(c.what);
+        const SKSEInterface host{c.skseVersion,   c.runtimeVersion,         c.editorVersion,
+                                 c.isEditor,      &QueryInterfaceNotToCall, &HandleNotToCall,
+                                 &HandleNotToCall};
         PluginDescription description;
         std::memset(&description, 0xCD, sizeof description);
-        EXPECT_EQ(SKSEPlugin_Query(&c.host, &description), c.answer);
+        EXPECT_EQ(SKSEPlugin_Query(&host, &description), c.answer);
         EXPECT_EQ(description.descriptionVersion, 3u);
         EXPECT_EQ(description.version, 3u);
+        ASSERT_NE(description.name, nullptr);
         EXPECT_STREQ(description.name, "Vantrel");
     }
 }
