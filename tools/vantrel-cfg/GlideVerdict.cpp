@@ -98,7 +98,9 @@ std::string GlideBreakReason(const GlideVerdict& verdict)
     {
         return "";
     }
-    const std::string in = std::string("in the ") + broken->band.name + " ";
+    // "in the glide", "in lift-up"
+    const std::string in =
+        std::string(broken == verdict.bands.data() ? "in the " : "in ") + broken->band.name + " ";
     const std::string fall = "a fall of " + PlayerNumberText(standardFallVelocity.z) + " becomes " +
                              PlayerNumberText(broken->velocity.z);
     const std::string defaults =

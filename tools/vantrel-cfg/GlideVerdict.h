@@ -65,5 +65,5 @@ GlideVerdict JudgeGlide(const GlideSettings& settings);
 
 // Why the first broken band breaks, in one line of a player's words with the
 // figure from the standard fall, such as "in the glide a fall of -9 becomes
-// -90000000 (the defaults give -6)". Empty for a glide that does not break.
+// -90000000 (the defaults give -6)" or "in lift-up ...". Empty for a glide that does not break.
 std::string GlideBreakReason(const GlideVerdict& verdict);

@@ -3,6 +3,7 @@
 #include "settings/SettingsLine.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Small text helpers the line detectors share. White space is the plug-in's.
@@ -61,6 +62,14 @@ inline std::size_t EndIn(std::string_view text, std::string_view part)
 inline std::string_view AfterToken(std::string_view text, const ScannedLine& scanned)
 {
     return scanned.token.empty() ? text : text.substr(EndIn(text, scanned.token));
+}
+
+// A player's text inside a headline, cut so that the headline stays one line.
+inline std::string Clipped(std::string_view text)
+{
+    constexpr std::size_t longest = 16;
+    return text.size() <= longest ? std::string(text)
+                                  : std::string(text.substr(0, longest - 3)) + "...";
 }
 
 inline bool IsApplied(std::string_view line)

@@ -1,9 +1,11 @@
 #include "tools/vantrel-cfg/NumberFindings.h"
 
-#include "tools/vantrel-cfg/LineFindings.h"
 #include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/VisibleText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -85,15 +87,38 @@ bool FullStopGroups(std::string_view number, std::string_view rest, std::size_t&
     return length > 0;
 }
 
-// "5,1" is 5 to the plug-in; "1,000" is 1, and may mean a thousand or one.
-bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                std::vector<Finding>& findings)
+bool IsAppliedLine(const LineContext& context)
 {
+    return context.scanned.verdict == LineVerdict::Applied;
+}
+
+// The start of every "changed" headline: what the plug-in reads against what
+// the line says.
+std::string ReadsInsteadOf(const ScannedLine& scanned, std::string_view meant)
+{
+    return "the plug-in reads " + NumberText(scanned.value) + ", not " + Clipped(meant);
+}
+
+// The line with the number as written replaced by reading, the rest kept.
+std::string WithNumber(const LineContext& context, std::string_view reading, std::size_t replaced)
+{
+    const ScannedLine& scanned = context.scanned;
+    return std::string(context.text.substr(0, StartIn(context.text, scanned.number))) +
+           std::string(reading) + std::string(scanned.rest.substr(replaced));
+}
+
+} // namespace
+
+// "5,1" is 5 to the plug-in; "1,000" is 1, and may mean a thousand or one.
+bool DetectComma(const LineContext& context, std::vector<Finding>& findings)
+{
+    const ScannedLine& scanned = context.scanned;
     const std::string_view rest = scanned.rest;
-    if (rest.size() < 2 || rest[0] != ',' || !IsDigit(rest[1]))
+    if (!IsAppliedLine(context) || rest.size() < 2 || rest[0] != ',' || !IsDigit(rest[1]))
     {
         return false;
     }
+    const std::string_view text = context.text;
     const std::size_t restStart = StartIn(text, rest);
     std::string decimalReading(text);
     decimalReading[restStart] = '.';
@@ -110,47 +135,90 @@ bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine
         }
     }
 
-    const std::size_t groups = ThousandsGroups(scanned.number, rest);
+    const std::size_t groups = ThousandsGroups(number, rest);
     if (groups > 0)
     {
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::ThousandsSeparator, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 4 * groups));
+        const std::string meant = std::string(number) + std::string(rest.substr(0, 4 * groups));
+        Finding finding = LineFinding(context, FindingKind::ThousandsSeparator, Severity::Changed,
+                                      ReadsInsteadOf(scanned, meant) + ": a comma ends the number");
         std::string thousandsReading(text.substr(0, restStart));
         for (std::size_t group = 0; group < groups; ++group)
         {
             thousandsReading += rest.substr(4 * group + 1, 3);
         }
         thousandsReading += rest.substr(4 * groups);
-        if (IsApplied(thousandsReading))
-        {
-            finding.suggestion = thousandsReading;
-        }
+        Offer(finding, thousandsReading);
         // "1,000,000" has no decimal reading.
-        if (groups == 1 && !decimalReading.empty() && IsApplied(decimalReading))
+        if (groups == 1 && !decimalReading.empty())
         {
-            finding.alternative = decimalReading;
+            Offer(finding, decimalReading);
         }
+        finding.fix = finding.write.size() == 2
+                          ? "the first if you mean " + WithoutCharacter(meant, ',') +
+                                ", the second if the comma is a decimal mark"
+                          : "write the number without commas";
         findings.push_back(std::move(finding));
         return true;
     }
 
-    Finding finding = FindingFor(lineNumber, FindingKind::DecimalComma, Severity::Changed, scanned);
-    finding.meant =
-        std::string(scanned.number) + std::string(rest.substr(0, 1 + DigitsAt(rest, 1)));
-    if (!decimalReading.empty() && IsApplied(decimalReading))
+    const std::string meant =
+        std::string(number) + std::string(rest.substr(0, 1 + DigitsAt(rest, 1)));
+    Finding finding = LineFinding(context, FindingKind::DecimalComma, Severity::Changed,
+                                  ReadsInsteadOf(scanned, meant) + ": a comma is no decimal mark");
+    if (!decimalReading.empty())
     {
-        finding.suggestion = decimalReading;
+        Offer(finding, decimalReading);
+    }
+    if (finding.write.empty())
+    {
+        finding.fix = "write the number with no separators between the thousands, and a full "
+                      "stop for the decimal mark";
     }
     findings.push_back(std::move(finding));
     return true;
 }
+
+bool DetectHexadecimal(const LineContext& context, std::vector<Finding>& findings)
+{
+    const ScannedLine& scanned = context.scanned;
+    const std::string_view rest = scanned.rest;
+    if (!IsAppliedLine(context) || Unsigned(scanned.number) != "0" || rest.size() < 2 ||
+        (rest[0] != 'x' && rest[0] != 'X') || !IsHexDigit(rest[1]))
+    {
+        return false;
+    }
+    const std::size_t digits = RunAt(rest, 1, IsHexDigit);
+    Finding finding =
+        LineFinding(context, FindingKind::Hexadecimal, Severity::Changed,
+                    ReadsInsteadOf(scanned, std::string(scanned.number) +
+                                                std::string(rest.substr(0, 1 + digits))) +
+                        ": it reads no hexadecimal");
+    unsigned long long meantValue = 0;
+    const std::string_view hex = rest.substr(1, digits);
+    if (std::from_chars(hex.data(), hex.data() + hex.size(), meantValue, 16).ec == std::errc{})
+    {
+        const bool negative = scanned.number.starts_with('-');
+        Offer(finding,
+              WithNumber(context, (negative ? "-" : "") + std::to_string(meantValue), 1 + digits));
+    }
+    if (finding.write.empty())
+    {
+        finding.fix = "write the number in decimal";
+    }
+    findings.push_back(std::move(finding));
+    return true;
+}
+
+namespace
+{
 
 struct CutShort
 {
     FindingKind kind;
     std::size_t length = 0; // how much of rest the player meant as part of the number
     std::string reading;    // the number meant, when only one is possible; else empty
+    const char* why;        // why the number ends there
+    const char* fix;        // what to do when no reading is offered
 };
 
 // A number the plug-in stops reading early, and what it was probably meant
@@ -163,6 +231,8 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
     }
     const std::string_view digits = Unsigned(number);
     const std::string sign(number.substr(0, number.size() - digits.size()));
+    constexpr const char* groupsWhy = "a separator ends the number";
+    constexpr const char* groupsFix = "write the number without separators";
     std::size_t length = 0;
     if (IsLeadingGroup(digits))
     {
@@ -173,7 +243,8 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
             {
                 return CutShort{FindingKind::DigitGroups, length,
                                 std::string(number) +
-                                    WithoutCharacter(rest.substr(0, length), separator)};
+                                    WithoutCharacter(rest.substr(0, length), separator),
+                                groupsWhy, groupsFix};
             }
         }
     }
@@ -188,11 +259,15 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
             reading += "." + std::string(rest.substr(length + 1, fraction));
             length += 1 + fraction;
         }
-        return CutShort{FindingKind::DigitGroups, length, reading};
+        return CutShort{FindingKind::DigitGroups, length, reading, groupsWhy, groupsFix};
     }
     if (rest.size() >= 2 && rest[0] == '.' && IsDigit(rest[1]))
     {
-        return CutShort{FindingKind::SecondFullStop, 1 + DigitsAt(rest, 1), {}};
+        return CutShort{FindingKind::SecondFullStop,
+                        1 + DigitsAt(rest, 1),
+                        {},
+                        "a second full stop ends it",
+                        "write one number, with one full stop at most"};
     }
     if (DigitsAt(digits, 0) == digits.size() && rest.size() >= 2 && rest[0] == '/' &&
         IsDigit(rest[1]))
@@ -210,92 +285,161 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
         {
             reading = sign + NumberText(quotient);
         }
-        return CutShort{FindingKind::Fraction, length, reading};
+        return CutShort{FindingKind::Fraction, length, reading, "it reads no fractions",
+                        "write the fraction as a decimal number"};
     }
     if (rest[0] == 'e' || rest[0] == 'E')
     {
         length = rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
-        return CutShort{FindingKind::DanglingExponent, length, std::string(number)};
-    }
-    if (rest[0] == '%')
-    {
-        // 150% of what? The plug-in's factors are plain numbers, and which
-        // one was meant is the player's to say.
-        return CutShort{FindingKind::TrailingUnit, 1, {}};
-    }
-    if (rest[0] == 'x' || rest[0] == 'X')
-    {
-        return CutShort{FindingKind::TrailingUnit, 1, std::string(number)};
+        return CutShort{FindingKind::DanglingExponent, length, std::string(number),
+                        "an \"e\" needs digits after it", "write the exponent's digits, as in 1e3"};
     }
     return std::nullopt;
 }
 
-bool CheckCutShort(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                   std::vector<Finding>& findings)
+} // namespace
+
+bool DetectCutShort(const LineContext& context, std::vector<Finding>& findings)
 {
+    const ScannedLine& scanned = context.scanned;
+    if (!IsAppliedLine(context))
+    {
+        return false;
+    }
     const std::optional<CutShort> cut = ReadCutShort(scanned.number, scanned.rest);
     if (!cut)
     {
         return false;
     }
-    Finding finding = FindingFor(lineNumber, cut->kind, Severity::Changed, scanned);
-    finding.meant = std::string(scanned.number) + std::string(scanned.rest.substr(0, cut->length));
+    const std::string meant =
+        std::string(scanned.number) + std::string(scanned.rest.substr(0, cut->length));
+    Finding finding = LineFinding(context, cut->kind, Severity::Changed,
+                                  ReadsInsteadOf(scanned, meant) + ": " + cut->why);
     if (!cut->reading.empty())
     {
-        const std::string candidate = std::string(text.substr(0, StartIn(text, scanned.number))) +
-                                      cut->reading + std::string(scanned.rest.substr(cut->length));
-        if (IsApplied(candidate))
-        {
-            finding.suggestion = candidate;
-        }
+        Offer(finding, WithNumber(context, cut->reading, cut->length));
+    }
+    if (finding.write.empty())
+    {
+        finding.fix = cut->fix;
     }
     findings.push_back(std::move(finding));
     return true;
 }
 
+namespace
+{
+
+// Letters a quick hand types for a digit: O and o for 0, l and I for 1.
+char DigitForSlip(char c)
+{
+    switch (c)
+    {
+    case 'O':
+    case 'o':
+        return '0';
+    case 'l':
+    case 'I':
+        return '1';
+    default:
+        return '\0';
+    }
+}
+
+// Characters that read as part of a number to a player; the plug-in stops
+// at each of them.
+constexpr std::string_view partsOfNumbers = ",.ex/%";
+
 } // namespace
 
-void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                        std::vector<Finding>& findings)
+// One rule for whatever touches the number with no white space between: a
+// slip of the keyboard or a piece of a number changes what was meant; a
+// unit or a suffix is ignored as the player expects, and only noted.
+bool DetectGluedToNumber(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (CheckComma(lineNumber, text, scanned, findings))
-    {
-        return;
-    }
+    const ScannedLine& scanned = context.scanned;
     const std::string_view rest = scanned.rest;
-
-    const bool negative = scanned.number.starts_with('-');
-    if (Unsigned(scanned.number) == "0" && rest.size() >= 2 && (rest[0] == 'x' || rest[0] == 'X') &&
-        IsHexDigit(rest[1]))
+    if (!IsAppliedLine(context) || rest.empty() || IsSettingsWhiteSpace(rest[0]))
     {
-        const std::size_t digits = RunAt(rest, 1, IsHexDigit);
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::Hexadecimal, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 1 + digits));
-        unsigned long long meantValue = 0;
-        const std::string_view hex = rest.substr(1, digits);
-        if (std::from_chars(hex.data(), hex.data() + hex.size(), meantValue, 16).ec == std::errc{})
+        return false;
+    }
+    // A remark glued to the number is the remark rows' to speak of.
+    if (rest.starts_with("//") || ((rest[0] == '#' || rest[0] == ';') && rest.size() > 1))
+    {
+        return false;
+    }
+    const std::string_view glued = rest.substr(
+        0, static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), IsSettingsWhiteSpace) -
+                                    rest.begin()));
+    const std::string written = std::string(scanned.number) + std::string(glued);
+    const std::string shownGlued = Quoted(glued.substr(0, 1));
+    if (DigitForSlip(glued[0]) != '\0')
+    {
+        // "2O": every glued letter that can stand for a digit, and digits.
+        std::string digits;
+        for (const char c : glued)
         {
-            const std::size_t numberStart = StartIn(text, scanned.number);
-            const std::string candidate = std::string(text.substr(0, numberStart)) +
-                                          (negative ? "-" : "") + std::to_string(meantValue) +
-                                          std::string(rest.substr(1 + digits));
-            if (IsApplied(candidate))
-            {
-                finding.suggestion = candidate;
-            }
+            digits += IsDigit(c) ? c : DigitForSlip(c);
+        }
+        Finding finding = LineFinding(context, FindingKind::GluedToNumber, Severity::Changed,
+                                      ReadsInsteadOf(scanned, written) + ": the letter " +
+                                          shownGlued + " ends the number");
+        if (digits.find('\0') == std::string::npos)
+        {
+            Offer(finding, WithNumber(context, std::string(scanned.number) + digits, glued.size()));
+        }
+        if (finding.write.empty())
+        {
+            finding.fix = "write the number with digits only";
         }
         findings.push_back(std::move(finding));
-        return;
+        return true;
     }
+    // "Forward_Speed 7, Falling_Speed 2": a comma that lists the next
+    // setting, which the later-settings row speaks of.
+    if (glued == "," && !IsBlank(rest.substr(1)))
+    {
+        return false;
+    }
+    if (partsOfNumbers.find(glued[0]) != std::string_view::npos)
+    {
+        Finding finding = LineFinding(context, FindingKind::GluedToNumber, Severity::Changed,
+                                      ReadsInsteadOf(scanned, written) + ": the " + shownGlued +
+                                          " ends the number");
+        if (glued[0] == '%')
+        {
+            // 150% of what? The plug-in's factors are plain numbers, and
+            // which one was meant is the player's to say.
+            finding.fix = "write the factor as a plain number: 150% would be 1.5";
+        }
+        else if (glued.size() == 1)
+        {
+            Offer(finding, WithNumber(context, scanned.number, 1));
+        }
+        if (finding.write.empty() && finding.fix.empty())
+        {
+            finding.fix = "write the number the setting should be, digits only";
+        }
+        findings.push_back(std::move(finding));
+        return true;
+    }
+    findings.push_back(LineFinding(context, FindingKind::UnitAfterNumber, Severity::Note,
+                                   "the plug-in reads " + NumberText(scanned.value) +
+                                       " and ignores the " + Quoted(glued) + " after it"));
+    return true;
+}
 
-    if (CheckCutShort(lineNumber, text, scanned, findings))
+bool DetectTooSmall(const LineContext& context, std::vector<Finding>& findings)
+{
+    const ScannedLine& scanned = context.scanned;
+    if (!IsAppliedLine(context) || scanned.value != 0.0f || !WrittenAsNonZero(scanned.number))
     {
-        return;
+        return false;
     }
-    if (scanned.value == 0.0f && WrittenAsNonZero(scanned.number))
-    {
-        findings.push_back(
-            FindingFor(lineNumber, FindingKind::TooSmall, Severity::Changed, scanned));
-    }
+    Finding finding = LineFinding(context, FindingKind::TooSmall, Severity::Changed,
+                                  "the plug-in reads 0, not " + Clipped(scanned.number) +
+                                      ": it is too close to 0 to hold");
+    finding.fix = "write 0, or a number with at most 44 zeros after the full stop";
+    findings.push_back(std::move(finding));
+    return true;
 }

@@ -44,9 +44,9 @@ TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
          "in the glide a fall of -9 becomes 6 (the defaults give -6): the fall turns into a "
          "climb"},
         {With(&GlideSettings::LiftUp_Speed, 1e11f), "lift-up", GlideBreak::VerticalTooFast,
-         "in the lift-up a fall of -9 becomes 100000000000 (the defaults give 4)"},
+         "in lift-up a fall of -9 becomes 100000000000 (the defaults give 4)"},
         {With(&GlideSettings::LiftDown_Speed, -1e5f), "lift-down", GlideBreak::VerticalTooFast,
-         "in the lift-down a fall of -9 becomes 99994 (the defaults give -7)"},
+         "in lift-down a fall of -9 becomes 99994 (the defaults give -7)"},
         // A lift the other way is the player's choice, not a broken glide.
         {With(&GlideSettings::LiftUp_Speed, -10.0f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::LiftDown_Speed, -20.0f), nullptr, std::nullopt, ""},
