@@ -54,7 +54,7 @@ bool DetectByteOrderMark(const LineContext& context, std::vector<Finding>& findi
     finding.fix = encodingFix;
     if (verdict == LineVerdict::Applied)
     {
-        Offer(finding, std::string(context.text));
+        OfferRebuilt(finding, std::string(context.text));
         findings.push_back(std::move(finding));
         return true;
     }
@@ -135,7 +135,7 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding)
         finding.fix = "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed";
         return;
     }
-    Offer(finding, guess.line);
+    OfferRebuilt(finding, guess.line);
 }
 
 bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings)
@@ -225,11 +225,9 @@ bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findin
         return false;
     }
     Finding finding = LineFinding(context, FindingKind::QuotedNumber, Severity::Ignored,
-                                  "the quotes hide the number: the plug-in finds no number "
-                                  "after " +
-                                      std::string(scanned.token));
+                                  "the quotes hide the number from the plug-in");
     finding.fix = "write the number without quotes";
-    Offer(finding, std::string(scanned.token) + " " + WithoutQuotes(value));
+    OfferRebuilt(finding, std::string(scanned.token) + " " + WithoutQuotes(value));
     findings.push_back(std::move(finding));
     return true;
 }
@@ -449,6 +447,18 @@ void Offer(Finding& finding, const std::string& line)
     {
         finding.write.push_back(line);
     }
+}
+
+void OfferRebuilt(Finding& finding, const std::string& line)
+{
+    std::vector<Finding> own;
+    FindLineProblems(LineContextFor(finding.lineNumber, line), own, false);
+    if (own.empty() || own.front().severity == Severity::Note)
+    {
+        Offer(finding, line);
+        return;
+    }
+    finding.write = own.front().write;
 }
 
 std::string SettingText(const ScannedLine& scanned)

@@ -52,5 +52,10 @@ Finding LineFinding(const LineContext& context, FindingKind kind, Severity sever
 // Offers line to write only when the plug-in applies it.
 void Offer(Finding& finding, const std::string& line);
 
+// Offers a line rebuilt from what the player wrote, once it reads as meant:
+// when the line has troubles of its own ("Falling_Speed 2,5"), their lines
+// instead.
+void OfferRebuilt(Finding& finding, const std::string& line);
+
 // "Forward_Speed 2": the key and the number as the line has them.
 std::string SettingText(const ScannedLine& scanned);

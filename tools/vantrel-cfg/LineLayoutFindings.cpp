@@ -383,7 +383,7 @@ bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& fi
                                       std::string(meant.token) + " gets no number");
     finding.detail = std::string("it is a non-breaking space (the bytes ") +
                      (utf8 ? "C2 A0" : "A0") + "); type a plain space instead";
-    Offer(finding, candidate);
+    OfferRebuilt(finding, candidate);
     findings.push_back(std::move(finding));
     return true;
 }
@@ -432,9 +432,9 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
                                   "line breaks the plug-in does not see join " +
                                       std::to_string(hidden.size() + 1) + " lines into this one");
     finding.detail = "it never reads";
-    for (const std::string_view line : hidden)
+    for (std::size_t i = 0; i < hidden.size(); ++i)
     {
-        finding.detail += (&line == hidden.data() ? " " : ", ") + Quoted(line);
+        finding.detail += (i == 0 ? " " : ", ") + Quoted(hidden[i]);
     }
     if (costs)
     {

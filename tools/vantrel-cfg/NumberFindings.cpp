@@ -96,7 +96,7 @@ bool IsAppliedLine(const LineContext& context)
 // the line says.
 std::string ReadsInsteadOf(const ScannedLine& scanned, std::string_view meant)
 {
-    return "the plug-in reads " + NumberText(scanned.value) + ", not " + Clipped(meant);
+    return "the plug-in reads " + PlayerNumberText(scanned.value) + ", not " + Clipped(meant);
 }
 
 // The line with the number as written replaced by reading, the rest kept.
@@ -424,7 +424,7 @@ bool DetectGluedToNumber(const LineContext& context, std::vector<Finding>& findi
         return true;
     }
     findings.push_back(LineFinding(context, FindingKind::UnitAfterNumber, Severity::Note,
-                                   "the plug-in reads " + NumberText(scanned.value) +
+                                   "the plug-in reads " + PlayerNumberText(scanned.value) +
                                        " and ignores the " + Quoted(glued) + " after it"));
     return true;
 }
