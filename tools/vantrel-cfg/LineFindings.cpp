@@ -44,19 +44,17 @@ bool DetectByteOrderMark(const LineContext& context, std::vector<Finding>& findi
             context, FindingKind::ByteOrderMark, Severity::Note,
             "an invisible mark at the start of the file; harmless, as line 1 sets nothing");
         finding.detail = "it would hide a setting on line 1 (the bytes EF BB BF, a UTF-8 mark)";
-        findings.push_back(std::move(finding));
-        return true;
+        return Settle(findings, std::move(finding));
     }
     Finding finding =
         LineFinding(context, FindingKind::ByteOrderMark, Severity::Ignored,
                     "an invisible mark at the start of the file hides the first key from the "
-                    "plug-in");
-    finding.fix = encodingFix;
+                    "plug-in",
+                    encodingFix);
     if (verdict == LineVerdict::Applied)
     {
         OfferRebuilt(finding, std::string(context.text));
-        findings.push_back(std::move(finding));
-        return true;
+        return Settle(findings, std::move(finding));
     }
     // The line fails without the mark too: the next rows say why.
     findings.push_back(std::move(finding));
@@ -147,8 +145,7 @@ bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings
     Finding finding = LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
                                   Quoted(context.scanned.token) + " is no key");
     AdviseOnKey(GuessKey(context), finding);
-    findings.push_back(std::move(finding));
-    return true;
+    return Settle(findings, std::move(finding));
 }
 
 bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findings)
@@ -167,8 +164,7 @@ bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findin
     {
         AdviseOnKey(guess, finding);
     }
-    findings.push_back(std::move(finding));
-    return true;
+    return Settle(findings, std::move(finding));
 }
 
 // "[Glide]": the habit of INI files, which this one is not.
@@ -182,10 +178,9 @@ bool DetectSectionHeader(const LineContext& context, std::vector<Finding>& findi
     }
     Finding finding =
         LineFinding(context, FindingKind::SectionHeader, Severity::Ignored,
-                    "a section header such as " + Quoted(token) + " is not used in this file");
-    finding.fix = "delete the line: the settings below it apply without it";
-    findings.push_back(std::move(finding));
-    return true;
+                    "a section header such as " + Quoted(token) + " is not used in this file",
+                    "delete the line: the settings below it apply without it");
+    return Settle(findings, std::move(finding));
 }
 
 // The quotes players put around a value, straight and typographic (as
@@ -225,11 +220,10 @@ bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findin
         return false;
     }
     Finding finding = LineFinding(context, FindingKind::QuotedNumber, Severity::Ignored,
-                                  "the quotes hide the number from the plug-in");
-    finding.fix = "write the number without quotes";
+                                  "the quotes hide the number from the plug-in",
+                                  "write the number without quotes");
     OfferRebuilt(finding, std::string(scanned.token) + " " + WithoutQuotes(value));
-    findings.push_back(std::move(finding));
-    return true;
+    return Settle(findings, std::move(finding));
 }
 
 bool StartsWithNotANumberWord(std::string_view text)
@@ -253,10 +247,9 @@ bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& find
     }
     Finding finding = LineFinding(context, FindingKind::NotANumberWord, Severity::Ignored,
                                   Quoted(value) + " is not a number to the plug-in, so it skips "
-                                                  "the line");
-    finding.fix = "write a plain number, such as 1000";
-    findings.push_back(std::move(finding));
-    return true;
+                                                  "the line",
+                                  "write a plain number, such as 1000");
+    return Settle(findings, std::move(finding));
 }
 
 bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
@@ -290,8 +283,7 @@ bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
     {
         AdviseOnKey(guess, finding);
     }
-    findings.push_back(std::move(finding));
-    return true;
+    return Settle(findings, std::move(finding));
 }
 
 bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings)
@@ -300,12 +292,11 @@ bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings
     {
         return false;
     }
-    Finding finding = LineFinding(context, FindingKind::OutOfRange, Severity::Ignored,
-                                  Clipped(context.scanned.number) +
-                                      " is too large for the plug-in, so it skips the line");
-    finding.fix = "write a smaller number: the largest a setting holds has 39 digits";
-    findings.push_back(std::move(finding));
-    return true;
+    Finding finding = LineFinding(
+        context, FindingKind::OutOfRange, Severity::Ignored,
+        Clipped(context.scanned.number) + " is too large for the plug-in, so it skips the line",
+        "write a smaller number: the largest a setting holds has 39 digits");
+    return Settle(findings, std::move(finding));
 }
 
 bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& findings)
@@ -340,8 +331,7 @@ bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& fi
         finding.headline = Clipped(scanned.number) +
                            " is so near 0 that the plug-in reads 0, and it refuses 0 here";
     }
-    findings.push_back(std::move(finding));
-    return true;
+    return Settle(findings, std::move(finding));
 }
 
 // "//LiftUp_Speed 3": would the text after the slashes be a setting?
@@ -366,6 +356,12 @@ bool DetectCommentedOutSetting(const LineContext& context, std::vector<Finding>&
     return true;
 }
 
+template <NumberReader Read>
+bool DetectNumber(const LineContext& context, std::vector<Finding>& findings)
+{
+    return SettleNumberReading(context, Read, findings);
+}
+
 // The rows, in the order they run. The line's own verdict first, from the
 // scan; then what the number says on an applied line; then what else the
 // line holds.
@@ -383,11 +379,11 @@ constexpr std::array<LineDetectorRow, 21> lineDetectors = {{
     {DetectOutOfRange, false},
     {DetectZeroFallingSpeed, false},
     {DetectCommentedOutSetting, false},
-    {DetectComma, false},
-    {DetectHexadecimal, false},
-    {DetectCutShort, false},
-    {DetectGluedToNumber, false},
-    {DetectTooSmall, false},
+    {DetectNumber<ReadComma>, false},
+    {DetectNumber<ReadHexadecimal>, false},
+    {DetectNumber<ReadCutShort>, false},
+    {DetectNumber<ReadGlued>, false},
+    {DetectNumber<ReadTooSmall>, false},
     {DetectLaterSettings, true},
     {DetectSettingInRemark, true},
     {DetectBareCarriageReturn, true},
@@ -431,14 +427,15 @@ void FindLineProblems(const LineContext& context, std::vector<Finding>& findings
 }
 
 Finding LineFinding(const LineContext& context, FindingKind kind, Severity severity,
-                    std::string headline)
+                    std::string headline, std::string fix)
 {
-    Finding finding;
-    finding.lineNumber = context.lineNumber;
-    finding.kind = kind;
-    finding.severity = severity;
-    finding.headline = std::move(headline);
-    return finding;
+    return Finding{context.lineNumber, kind, severity, std::move(headline), {}, std::move(fix), {}};
+}
+
+bool Settle(std::vector<Finding>& findings, Finding finding)
+{
+    findings.push_back(std::move(finding));
+    return true;
 }
 
 void Offer(Finding& finding, const std::string& line)

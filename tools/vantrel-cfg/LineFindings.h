@@ -47,7 +47,10 @@ inline constexpr const char* encodingFix =
 
 // A finding about a line.
 Finding LineFinding(const LineContext& context, FindingKind kind, Severity severity,
-                    std::string headline);
+                    std::string headline, std::string fix = {});
+
+// Adds finding and says the line is settled: how a row ends when it speaks.
+bool Settle(std::vector<Finding>& findings, Finding finding);
 
 // Offers line to write only when the plug-in applies it.
 void Offer(Finding& finding, const std::string& line);

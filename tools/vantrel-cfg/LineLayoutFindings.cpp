@@ -252,8 +252,7 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
     Finding finding =
         LineFinding(context, FindingKind::DisabledSetting, Severity::Note, std::move(headline));
     finding.detail = "this file's comments begin with \"//\"";
-    findings.push_back(std::move(finding));
-    return true;
+    return Settle(findings, std::move(finding));
 }
 
 // "Forward_Speed 6 Falling_Speed 2": the plug-in reads one key and one number
@@ -384,8 +383,7 @@ bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& fi
     finding.detail = std::string("it is a non-breaking space (the bytes ") +
                      (utf8 ? "C2 A0" : "A0") + "); type a plain space instead";
     OfferRebuilt(finding, candidate);
-    findings.push_back(std::move(finding));
-    return true;
+    return Settle(findings, std::move(finding));
 }
 
 // Carriage returns that no line feed follows are white space to the plug-in,

@@ -1,5 +1,6 @@
 #include "tools/vantrel-cfg/NumberFindings.h"
 
+#include "settings/DecimalNumber.h"
 #include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
 #include "tools/vantrel-cfg/VisibleText.h"
@@ -87,150 +88,88 @@ bool FullStopGroups(std::string_view number, std::string_view rest, std::size_t&
     return length > 0;
 }
 
-bool IsAppliedLine(const LineContext& context)
-{
-    return context.scanned.verdict == LineVerdict::Applied;
-}
-
-// The start of every "changed" headline: what the plug-in reads against what
-// the line says.
-std::string ReadsInsteadOf(const ScannedLine& scanned, std::string_view meant)
-{
-    return "the plug-in reads " + PlayerNumberText(scanned.value) + ", not " + Clipped(meant);
-}
-
-// The line with the number as written replaced by reading, the rest kept.
-std::string WithNumber(const LineContext& context, std::string_view reading, std::size_t replaced)
-{
-    const ScannedLine& scanned = context.scanned;
-    return std::string(context.text.substr(0, StartIn(context.text, scanned.number))) +
-           std::string(reading) + std::string(scanned.rest.substr(replaced));
-}
-
 } // namespace
 
 // "5,1" is 5 to the plug-in; "1,000" is 1, and may mean a thousand or one.
-bool DetectComma(const LineContext& context, std::vector<Finding>& findings)
+std::optional<NumberReading> ReadComma(std::string_view number, std::string_view rest)
 {
-    const ScannedLine& scanned = context.scanned;
-    const std::string_view rest = scanned.rest;
-    if (!IsAppliedLine(context) || rest.size() < 2 || rest[0] != ',' || !IsDigit(rest[1]))
+    if (rest.size() < 2 || rest[0] != ',' || !IsDigit(rest[1]))
     {
-        return false;
+        return std::nullopt;
     }
-    const std::string_view text = context.text;
-    const std::size_t restStart = StartIn(text, rest);
-    std::string decimalReading(text);
-    decimalReading[restStart] = '.';
-    const std::string_view number = scanned.number;
-    if (number.find('.') != std::string_view::npos)
+    const std::string fraction(rest.substr(1, DigitsAt(rest, 1)));
+    // "12.000,5": full stops between the thousands and a decimal comma.
+    // Never a number with two full stops.
+    std::string decimal;
+    if (number.find('.') == std::string_view::npos)
     {
-        // "12.000,5": full stops between the thousands and a decimal comma.
-        // Never a number with two full stops.
-        decimalReading.clear();
-        if (IsFullStopGrouped(Unsigned(number)))
-        {
-            decimalReading = std::string(text.substr(0, StartIn(text, number))) +
-                             WithoutCharacter(number, '.') + "." + std::string(rest.substr(1));
-        }
+        decimal = std::string(number) + "." + fraction;
     }
-
+    else if (IsFullStopGrouped(Unsigned(number)))
+    {
+        decimal = WithoutCharacter(number, '.') + "." + fraction;
+    }
     const std::size_t groups = ThousandsGroups(number, rest);
-    if (groups > 0)
+    if (groups == 0)
     {
-        const std::string meant = std::string(number) + std::string(rest.substr(0, 4 * groups));
-        Finding finding = LineFinding(context, FindingKind::ThousandsSeparator, Severity::Changed,
-                                      ReadsInsteadOf(scanned, meant) + ": a comma ends the number");
-        std::string thousandsReading(text.substr(0, restStart));
-        for (std::size_t group = 0; group < groups; ++group)
-        {
-            thousandsReading += rest.substr(4 * group + 1, 3);
-        }
-        thousandsReading += rest.substr(4 * groups);
-        Offer(finding, thousandsReading);
-        // "1,000,000" has no decimal reading.
-        if (groups == 1 && !decimalReading.empty())
-        {
-            Offer(finding, decimalReading);
-        }
-        finding.fix = finding.write.size() == 2
-                          ? "the first if you mean " + WithoutCharacter(meant, ',') +
-                                ", the second if the comma is a decimal mark"
-                          : "write the number without commas";
-        findings.push_back(std::move(finding));
-        return true;
+        return NumberReading{FindingKind::DecimalComma,
+                             1 + fraction.size(),
+                             "a comma is no decimal mark",
+                             {decimal},
+                             "write the number with no separators between the thousands, and a "
+                             "full stop for the decimal mark"};
     }
-
-    const std::string meant =
-        std::string(number) + std::string(rest.substr(0, 1 + DigitsAt(rest, 1)));
-    Finding finding = LineFinding(context, FindingKind::DecimalComma, Severity::Changed,
-                                  ReadsInsteadOf(scanned, meant) + ": a comma is no decimal mark");
-    if (!decimalReading.empty())
+    const std::string thousands =
+        std::string(number) + WithoutCharacter(rest.substr(0, 4 * groups), ',');
+    // "1,000,000" has no decimal reading.
+    if (groups > 1 || decimal.empty())
     {
-        Offer(finding, decimalReading);
+        return NumberReading{FindingKind::ThousandsSeparator,
+                             4 * groups,
+                             "a comma ends the number",
+                             {thousands},
+                             "write the number without commas"};
     }
-    if (finding.write.empty())
-    {
-        finding.fix = "write the number with no separators between the thousands, and a full "
-                      "stop for the decimal mark";
-    }
-    findings.push_back(std::move(finding));
-    return true;
+    return NumberReading{FindingKind::ThousandsSeparator,
+                         4,
+                         "a comma ends the number",
+                         {thousands, decimal},
+                         "the first if you mean " + thousands +
+                             ", the second if the comma is a decimal mark"};
 }
 
-bool DetectHexadecimal(const LineContext& context, std::vector<Finding>& findings)
+std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::string_view rest)
 {
-    const ScannedLine& scanned = context.scanned;
-    const std::string_view rest = scanned.rest;
-    if (!IsAppliedLine(context) || Unsigned(scanned.number) != "0" || rest.size() < 2 ||
-        (rest[0] != 'x' && rest[0] != 'X') || !IsHexDigit(rest[1]))
+    if (Unsigned(number) != "0" || rest.size() < 2 || (rest[0] != 'x' && rest[0] != 'X') ||
+        !IsHexDigit(rest[1]))
     {
-        return false;
+        return std::nullopt;
     }
     const std::size_t digits = RunAt(rest, 1, IsHexDigit);
-    Finding finding =
-        LineFinding(context, FindingKind::Hexadecimal, Severity::Changed,
-                    ReadsInsteadOf(scanned, std::string(scanned.number) +
-                                                std::string(rest.substr(0, 1 + digits))) +
-                        ": it reads no hexadecimal");
-    unsigned long long meantValue = 0;
+    unsigned long long value = 0;
     const std::string_view hex = rest.substr(1, digits);
-    if (std::from_chars(hex.data(), hex.data() + hex.size(), meantValue, 16).ec == std::errc{})
+    std::string reading;
+    if (std::from_chars(hex.data(), hex.data() + hex.size(), value, 16).ec == std::errc{})
     {
-        const bool negative = scanned.number.starts_with('-');
-        Offer(finding,
-              WithNumber(context, (negative ? "-" : "") + std::to_string(meantValue), 1 + digits));
+        reading = std::string(number.starts_with('-') ? "-" : "") + std::to_string(value);
     }
-    if (finding.write.empty())
-    {
-        finding.fix = "write the number in decimal";
-    }
-    findings.push_back(std::move(finding));
-    return true;
+    return NumberReading{FindingKind::Hexadecimal,
+                         1 + digits,
+                         "it reads no hexadecimal",
+                         {reading},
+                         "write the number in decimal"};
 }
 
-namespace
-{
-
-struct CutShort
-{
-    FindingKind kind;
-    std::size_t length = 0; // how much of rest the player meant as part of the number
-    std::string reading;    // the number meant, when only one is possible; else empty
-    const char* why;        // why the number ends there
-    const char* fix;        // what to do when no reading is offered
-};
-
-// A number the plug-in stops reading early, and what it was probably meant
-// to be, when that is beyond doubt.
-std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view rest)
+// A number the plug-in stops reading early at a separator, a second full
+// stop, a fraction's "/" or an "e" without digits, and what it was probably
+// meant to be, when that is beyond doubt.
+std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_view rest)
 {
     if (rest.empty())
     {
         return std::nullopt;
     }
     const std::string_view digits = Unsigned(number);
-    const std::string sign(number.substr(0, number.size() - digits.size()));
     constexpr const char* groupsWhy = "a separator ends the number";
     constexpr const char* groupsFix = "write the number without separators";
     std::size_t length = 0;
@@ -241,10 +180,12 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
             length = GroupsLength(rest, separator);
             if (length > 0)
             {
-                return CutShort{FindingKind::DigitGroups, length,
-                                std::string(number) +
-                                    WithoutCharacter(rest.substr(0, length), separator),
-                                groupsWhy, groupsFix};
+                return NumberReading{
+                    FindingKind::DigitGroups,
+                    length,
+                    groupsWhy,
+                    {std::string(number) + WithoutCharacter(rest.substr(0, length), separator)},
+                    groupsFix};
             }
         }
     }
@@ -259,15 +200,15 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
             reading += "." + std::string(rest.substr(length + 1, fraction));
             length += 1 + fraction;
         }
-        return CutShort{FindingKind::DigitGroups, length, reading, groupsWhy, groupsFix};
+        return NumberReading{FindingKind::DigitGroups, length, groupsWhy, {reading}, groupsFix};
     }
     if (rest.size() >= 2 && rest[0] == '.' && IsDigit(rest[1]))
     {
-        return CutShort{FindingKind::SecondFullStop,
-                        1 + DigitsAt(rest, 1),
-                        {},
-                        "a second full stop ends it",
-                        "write one number, with one full stop at most"};
+        return NumberReading{FindingKind::SecondFullStop,
+                             1 + DigitsAt(rest, 1),
+                             "a second full stop ends it",
+                             {},
+                             "write one number, with one full stop at most"};
     }
     if (DigitsAt(digits, 0) == digits.size() && rest.size() >= 2 && rest[0] == '/' &&
         IsDigit(rest[1]))
@@ -283,48 +224,25 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
         std::string reading;
         if (divisor != 0.0 && std::isfinite(quotient) && (quotient != 0.0f || numerator == 0.0))
         {
-            reading = sign + NumberText(quotient);
+            reading =
+                std::string(number.substr(0, number.size() - digits.size())) + NumberText(quotient);
         }
-        return CutShort{FindingKind::Fraction, length, reading, "it reads no fractions",
-                        "write the fraction as a decimal number"};
+        return NumberReading{FindingKind::Fraction,
+                             length,
+                             "it reads no fractions",
+                             {reading},
+                             "write the fraction as a decimal number"};
     }
     if (rest[0] == 'e' || rest[0] == 'E')
     {
         length = rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
-        return CutShort{FindingKind::DanglingExponent, length, std::string(number),
-                        "an \"e\" needs digits after it", "write the exponent's digits, as in 1e3"};
+        return NumberReading{FindingKind::DanglingExponent,
+                             length,
+                             "an \"e\" needs digits after it",
+                             {std::string(number)},
+                             "write the exponent's digits, as in 1e3"};
     }
     return std::nullopt;
-}
-
-} // namespace
-
-bool DetectCutShort(const LineContext& context, std::vector<Finding>& findings)
-{
-    const ScannedLine& scanned = context.scanned;
-    if (!IsAppliedLine(context))
-    {
-        return false;
-    }
-    const std::optional<CutShort> cut = ReadCutShort(scanned.number, scanned.rest);
-    if (!cut)
-    {
-        return false;
-    }
-    const std::string meant =
-        std::string(scanned.number) + std::string(scanned.rest.substr(0, cut->length));
-    Finding finding = LineFinding(context, cut->kind, Severity::Changed,
-                                  ReadsInsteadOf(scanned, meant) + ": " + cut->why);
-    if (!cut->reading.empty())
-    {
-        Offer(finding, WithNumber(context, cut->reading, cut->length));
-    }
-    if (finding.write.empty())
-    {
-        finding.fix = cut->fix;
-    }
-    findings.push_back(std::move(finding));
-    return true;
 }
 
 namespace
@@ -333,17 +251,7 @@ namespace
 // Letters a quick hand types for a digit: O and o for 0, l and I for 1.
 char DigitForSlip(char c)
 {
-    switch (c)
-    {
-    case 'O':
-    case 'o':
-        return '0';
-    case 'l':
-    case 'I':
-        return '1';
-    default:
-        return '\0';
-    }
+    return c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : '\0';
 }
 
 // Characters that read as part of a number to a player; the plug-in stops
@@ -355,91 +263,96 @@ constexpr std::string_view partsOfNumbers = ",.ex/%";
 // One rule for whatever touches the number with no white space between: a
 // slip of the keyboard or a piece of a number changes what was meant; a
 // unit or a suffix is ignored as the player expects, and only noted.
-bool DetectGluedToNumber(const LineContext& context, std::vector<Finding>& findings)
+std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view rest)
 {
-    const ScannedLine& scanned = context.scanned;
-    const std::string_view rest = scanned.rest;
-    if (!IsAppliedLine(context) || rest.empty() || IsSettingsWhiteSpace(rest[0]))
+    // A remark glued to the number is the remark rows' to speak of;
+    // "Forward_Speed 7, Falling_Speed 2" a list, the later-settings row's.
+    if (rest.empty() || IsSettingsWhiteSpace(rest[0]) || rest.starts_with("//") ||
+        ((rest[0] == '#' || rest[0] == ';' || rest[0] == ',') && rest.size() > 1 &&
+         !(rest[0] == ',' && IsBlank(rest.substr(1)))))
     {
-        return false;
-    }
-    // A remark glued to the number is the remark rows' to speak of.
-    if (rest.starts_with("//") || ((rest[0] == '#' || rest[0] == ';') && rest.size() > 1))
-    {
-        return false;
+        return std::nullopt;
     }
     const std::string_view glued = rest.substr(
         0, static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), IsSettingsWhiteSpace) -
                                     rest.begin()));
-    const std::string written = std::string(scanned.number) + std::string(glued);
-    const std::string shownGlued = Quoted(glued.substr(0, 1));
+    const std::string shown = Quoted(glued.substr(0, 1));
     if (DigitForSlip(glued[0]) != '\0')
     {
         // "2O": every glued letter that can stand for a digit, and digits.
-        std::string digits;
+        std::string digits(number);
         for (const char c : glued)
         {
             digits += IsDigit(c) ? c : DigitForSlip(c);
         }
-        Finding finding = LineFinding(context, FindingKind::GluedToNumber, Severity::Changed,
-                                      ReadsInsteadOf(scanned, written) + ": the letter " +
-                                          shownGlued + " ends the number");
-        if (digits.find('\0') == std::string::npos)
-        {
-            Offer(finding, WithNumber(context, std::string(scanned.number) + digits, glued.size()));
-        }
-        if (finding.write.empty())
-        {
-            finding.fix = "write the number with digits only";
-        }
-        findings.push_back(std::move(finding));
-        return true;
+        return NumberReading{FindingKind::GluedToNumber,
+                             glued.size(),
+                             "the letter " + shown + " ends the number",
+                             {digits.find('\0') == std::string::npos ? digits : ""},
+                             "write the number with digits only"};
     }
-    // "Forward_Speed 7, Falling_Speed 2": a comma that lists the next
-    // setting, which the later-settings row speaks of.
-    if (glued == "," && !IsBlank(rest.substr(1)))
+    if (partsOfNumbers.find(glued[0]) == std::string_view::npos)
     {
-        return false;
+        return NumberReading{FindingKind::UnitAfterNumber, 0, Quoted(glued), {}, {}};
     }
-    if (partsOfNumbers.find(glued[0]) != std::string_view::npos)
-    {
-        Finding finding = LineFinding(context, FindingKind::GluedToNumber, Severity::Changed,
-                                      ReadsInsteadOf(scanned, written) + ": the " + shownGlued +
-                                          " ends the number");
-        if (glued[0] == '%')
-        {
-            // 150% of what? The plug-in's factors are plain numbers, and
-            // which one was meant is the player's to say.
-            finding.fix = "write the factor as a plain number: 150% would be 1.5";
-        }
-        else if (glued.size() == 1)
-        {
-            Offer(finding, WithNumber(context, scanned.number, 1));
-        }
-        if (finding.write.empty() && finding.fix.empty())
-        {
-            finding.fix = "write the number the setting should be, digits only";
-        }
-        findings.push_back(std::move(finding));
-        return true;
-    }
-    findings.push_back(LineFinding(context, FindingKind::UnitAfterNumber, Severity::Note,
-                                   "the plug-in reads " + PlayerNumberText(scanned.value) +
-                                       " and ignores the " + Quoted(glued) + " after it"));
-    return true;
+    // 150% of what? The plug-in's factors are plain numbers, and which one
+    // was meant is the player's to say.
+    const bool percent = glued[0] == '%';
+    return NumberReading{FindingKind::GluedToNumber,
+                         glued.size(),
+                         "the " + shown + " ends the number",
+                         {glued.size() == 1 && !percent ? std::string(number) : ""},
+                         percent ? "write the factor as a plain number: 150% would be 1.5"
+                                 : "write the number the setting should be, digits only"};
 }
 
-bool DetectTooSmall(const LineContext& context, std::vector<Finding>& findings)
+bool SettleNumberReading(const LineContext& context, NumberReader read,
+                         std::vector<Finding>& findings)
 {
     const ScannedLine& scanned = context.scanned;
-    if (!IsAppliedLine(context) || scanned.value != 0.0f || !WrittenAsNonZero(scanned.number))
+    if (scanned.verdict != LineVerdict::Applied)
     {
         return false;
     }
-    Finding finding = LineFinding(context, FindingKind::TooSmall, Severity::Changed,
-                                  "the plug-in reads 0, not " + Clipped(scanned.number) +
-                                      ": it is too close to 0 to hold");
-    finding.fix = "write 0, or a number with at most 44 zeros after the full stop";
-    findings.push_back(std::move(finding));
-    return true;
+    std::optional<NumberReading> reading = read(scanned.number, scanned.rest);
+    if (!reading)
+    {
+        return false;
+    }
+    const std::string_view text = context.text;
+    const std::string reads = "the plug-in reads " + PlayerNumberText(scanned.value);
+    const bool unit = reading->kind == FindingKind::UnitAfterNumber;
+    Finding finding =
+        LineFinding(context, reading->kind, unit ? Severity::Note : Severity::Changed,
+                    unit ? reads + " and ignores the " + reading->why + " after it"
+                         : reads + ", not " +
+                               Clipped(std::string(scanned.number) +
+                                       std::string(scanned.rest.substr(0, reading->length))) +
+                               ": " + reading->why);
+    for (const std::string& number : reading->numbers)
+    {
+        if (!number.empty())
+        {
+            Offer(finding, std::string(text.substr(0, StartIn(text, scanned.number))) + number +
+                               std::string(scanned.rest.substr(reading->length)));
+        }
+    }
+    if (finding.write.empty() || finding.write.size() == 2)
+    {
+        finding.fix = reading->fix;
+    }
+    return Settle(findings, std::move(finding));
+}
+
+std::optional<NumberReading> ReadTooSmall(std::string_view number, std::string_view)
+{
+    if (DecimalToFloat(number) != 0.0f || !WrittenAsNonZero(number))
+    {
+        return std::nullopt;
+    }
+    return NumberReading{FindingKind::TooSmall,
+                         0,
+                         "it is too close to 0 to hold",
+                         {},
+                         "write 0, or a number with at most 44 zeros after the full stop"};
 }
