@@ -8,7 +8,16 @@ std::string NumberText(float value)
 {
     char text[32];
     const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    std::string shortest(text, result.ptr);
+    // The exponent as a settings file writes it: "1e-7", not "1e-07".
+    const std::size_t e = shortest.find('e');
+    if (e != std::string::npos)
+    {
+        const std::size_t digits = shortest.find_first_not_of("+-0", e + 1);
+        const bool negative = shortest[e + 1] == '-';
+        shortest = shortest.substr(0, e + 1) + (negative ? "-" : "") + shortest.substr(digits);
+    }
+    return shortest;
 }
 
 std::string PlayerNumberText(float value)

@@ -4,7 +4,8 @@
 #include <string_view>
 
 // The shortest text that reads back as exactly this single-precision value:
-// 5.1f is "5.1", not "5.0999999".
+// 5.1f is "5.1", not "5.0999999", and 1e-7f is "1e-7" as a settings file
+// writes it.
 std::string NumberText(float value);
 
 // The value as a player reads it, without exponents: "90000000" rather than

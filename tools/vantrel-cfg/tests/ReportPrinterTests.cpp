@@ -165,7 +165,7 @@ TEST_F(PrintedReport, ValuesLineUpWhateverTheirLength)
     const auto column = [&text](std::size_t at) { return at - text.rfind('\n', at); };
     EXPECT_EQ(column(first), column(second)) << text;
     EXPECT_EQ(column(first), column(third)) << text;
-    EXPECT_NE(text.find("3.4028235e+38 "), std::string::npos) << text;
+    EXPECT_NE(text.find("3.4028235e38 "), std::string::npos) << text;
 }
 
 TEST_F(PrintedReport, ColoursOnlyWhenAskedTo)

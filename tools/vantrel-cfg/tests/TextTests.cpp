@@ -90,7 +90,9 @@ TEST(NumberText, IsTheShortestTextThatReadsBack)
     EXPECT_EQ(NumberText(5.1f * 0.5f), "2.55");
     EXPECT_EQ(NumberText(-6.0f), "-6");
     EXPECT_EQ(NumberText(-0.0f), "-0");
-    EXPECT_EQ(NumberText(1e30f), "1e+30");
+    EXPECT_EQ(NumberText(1e30f), "1e30");
+    EXPECT_EQ(NumberText(-1e-7f), "-1e-7");
+    EXPECT_EQ(NumberText(1e-40f), "1e-40");
     EXPECT_EQ(NumberText(-std::numeric_limits<float>::infinity()), "-inf");
 }
 
