@@ -228,24 +228,27 @@ void FindValueFindings(const GlideSettings& settings,
         findings.push_back(std::move(finding));
     }
     // A lift the other way is the player's choice; it may still surprise.
-    const auto band = [&verdict](std::size_t i)
-    { return PlayerNumberText(verdict.bands[i].velocity.z); };
-    if (verdict.liftUpPullsDown && !breaks[static_cast<std::size_t>(SettingKey::LiftUp_Speed)])
+    const struct
     {
-        Finding finding =
-            FileFinding(FindingKind::LiftTheOtherWay, Severity::Note,
-                        "a negative LiftUp_Speed pulls down in lift-up: a fall of " +
-                            PlayerNumberText(standardFallVelocity.z) + " becomes " + band(1));
-        finding.lineNumber = lines[static_cast<std::size_t>(SettingKey::LiftUp_Speed)];
-        findings.push_back(std::move(finding));
-    }
-    if (verdict.liftDownLifts && !breaks[static_cast<std::size_t>(SettingKey::LiftDown_Speed)])
+        bool other;
+        SettingKey key;
+        std::size_t band; // in glideBands
+        const char* what;
+    } lifts[] = {{verdict.liftUpPullsDown, SettingKey::LiftUp_Speed, 1, "pulls down in lift-up"},
+                 {verdict.liftDownLifts, SettingKey::LiftDown_Speed, 2, "lifts in lift-down"}};
+    for (const auto& lift : lifts)
     {
-        Finding finding =
-            FileFinding(FindingKind::LiftTheOtherWay, Severity::Note,
-                        "a negative LiftDown_Speed lifts in lift-down: a fall of " +
-                            PlayerNumberText(standardFallVelocity.z) + " becomes " + band(2));
-        finding.lineNumber = lines[static_cast<std::size_t>(SettingKey::LiftDown_Speed)];
-        findings.push_back(std::move(finding));
+        const auto key = static_cast<std::size_t>(lift.key);
+        if (lift.other && !breaks[key])
+        {
+            const GlideBandResult& band = verdict.bands[lift.band];
+            Finding finding =
+                FileFinding(FindingKind::LiftTheOtherWay, Severity::Note,
+                            "a negative " + std::string(KeyName(lift.key)) + " " + lift.what +
+                                ": a fall of " + PlayerNumberText(standardFallVelocity.z) +
+                                " becomes " + PlayerNumberText(band.velocity.z));
+            finding.lineNumber = lines[key];
+            findings.push_back(std::move(finding));
+        }
     }
 }

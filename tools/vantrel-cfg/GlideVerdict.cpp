@@ -105,25 +105,21 @@ std::string GlideBreakReason(const GlideVerdict& verdict)
                              PlayerNumberText(broken->velocity.z);
     const std::string defaults =
         " (the defaults give " + PlayerNumberText(broken->defaultVertical) + ")";
+    const std::string moves = in + "the movement " + MovementText(standardFallMovement) +
+                              " becomes " + MovementText(broken->movement);
     switch (*broken->broken)
     {
     case GlideBreak::NotFinite:
-        if (!std::isfinite(broken->velocity.z))
-        {
-            return in + fall + ": too large for the game to hold";
-        }
-        return in + "the movement " + MovementText(standardFallMovement) + " becomes " +
-               MovementText(broken->movement) + ": too large for the game to hold";
+        return (std::isfinite(broken->velocity.z) ? moves : in + fall) +
+               ": too large for the game to hold";
     case GlideBreak::NoForwardMovement:
-        return in + "the movement " + MovementText(standardFallMovement) + " becomes " +
-               MovementText(broken->movement) + ": no forward glide is left";
+        return moves + ": no forward glide is left";
     case GlideBreak::FallBecomesClimb:
         return in + fall + defaults + ": the fall turns into a climb";
     case GlideBreak::VerticalTooFast:
         return in + fall + defaults;
     case GlideBreak::ForwardTooFast:
-        return in + "the movement " + MovementText(standardFallMovement) + " becomes " +
-               MovementText(broken->movement);
+        return moves;
     }
     return "";
 }
