@@ -39,13 +39,13 @@ enum class FindingKind
     LaterSetting,        // a second key and number on a line: only the first counts
     SettingInRemark,     // "6 # Falling_Speed 2": a key and number after a comment mark
     BareCarriageReturn,  // a line break the plug-in does not see: several lines become one
-                        // About the file, or the values it ends with.
-    SixteenBitEncoding, // saved as Unicode: the plug-in reads 8-bit text
-    NotText,            // not a text file at all
-    NulTail,            // invisible characters at the end of the file
-    Overridden,         // a later line sets the same key
-    BreaksGlide,        // applied, and the glide goes wrong with it
-    LiftTheOtherWay,    // a negative lift speed: lift-up pulls down, lift-down lifts
+                         // About the file, or the values it ends with.
+    SixteenBitEncoding,  // saved as Unicode: the plug-in reads 8-bit text
+    NotText,             // not a text file at all
+    NulTail,             // invisible characters at the end of the file
+    Overridden,          // a later line sets the same key
+    BreaksGlide,         // applied, and the glide goes wrong with it
+    LiftTheOtherWay,     // a negative lift speed: lift-up pulls down, lift-down lifts
 };
 
 enum class Severity
