@@ -66,7 +66,8 @@ struct KeyGuess
 {
     KeyHint hint = KeyHint::None;
     std::string key;
-    std::string line; // the key, a space and what the player wrote as its value
+    std::string line;     // the key, a space and what the player wrote as its value
+    char separator = '='; // Separator: the one the player wrote
 };
 
 KeyGuess GuessKey(const LineContext& context)
@@ -74,7 +75,8 @@ KeyGuess GuessKey(const LineContext& context)
     const ScannedLine& scanned = context.scanned;
     const std::string_view afterToken = AfterToken(context.text, scanned);
     const KeySuggestion suggestion = SuggestKey(scanned.token);
-    KeyGuess guess{suggestion.hint, {}, {}};
+    KeyGuess guess;
+    guess.hint = suggestion.hint;
     std::string value = std::string(afterToken);
     if (suggestion.hint == KeyHint::None)
     {
@@ -87,7 +89,7 @@ KeyGuess GuessKey(const LineContext& context)
         {
             return guess;
         }
-        guess = {KeyHint::Space, {}, {}};
+        guess.hint = KeyHint::Space;
         value = TrimLeft(afterToken).substr(next.size());
         guess.key = KeyName(*joined.key);
     }
@@ -98,11 +100,14 @@ KeyGuess GuessKey(const LineContext& context)
     if (suggestion.hint == KeyHint::Separator)
     {
         value = std::string(suggestion.afterSeparator) + value;
+        guess.separator =
+            scanned.token[scanned.token.size() - suggestion.afterSeparator.size() - 1];
     }
     // "Forward_Speed = 2": white space around the separator.
     std::string_view trimmed = TrimLeft(value);
     if (trimmed.starts_with('=') || trimmed.starts_with(':'))
     {
+        guess.separator = trimmed.front();
         trimmed = TrimLeft(trimmed.substr(1));
         guess.hint = KeyHint::Separator;
     }
@@ -120,7 +125,7 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding)
         finding.headline += ": keys are case-sensitive";
         break;
     case KeyHint::Separator:
-        finding.fix = "write the key, a space and the number, with no \"=\" or \":\"";
+        finding.headline += std::string(": use a space for the \"") + guess.separator + "\"";
         break;
     case KeyHint::Typo:
         finding.headline += ": did you mean " + guess.key + "?";
@@ -156,9 +161,8 @@ bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findin
     }
     Finding finding =
         LineFinding(context, FindingKind::TokenTooLong, Severity::Ignored,
-                    "the first word has " + std::to_string(context.scanned.token.size()) +
-                        " characters: over " + std::to_string(maxKeyTokenLength) +
-                        " and the plug-in skips the line");
+                    "a first word of " + std::to_string(context.scanned.token.size()) +
+                        " characters (over " + std::to_string(maxKeyTokenLength) + ") is skipped");
     const KeyGuess guess = GuessKey(context);
     if (guess.hint != KeyHint::None)
     {

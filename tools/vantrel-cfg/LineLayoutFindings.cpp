@@ -247,12 +247,11 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
     }
     else
     {
-        headline = "skipped, as meant: no key begins with \"" + std::string(marker) + "\"";
+        headline = "skipped, as meant: \"" + std::string(marker) +
+                   "\" starts no key (comments here begin with \"//\")";
     }
-    Finding finding =
-        LineFinding(context, FindingKind::DisabledSetting, Severity::Note, std::move(headline));
-    finding.detail = "this file's comments begin with \"//\"";
-    return Settle(findings, std::move(finding));
+    return Settle(findings, LineFinding(context, FindingKind::DisabledSetting, Severity::Note,
+                                        std::move(headline)));
 }
 
 // "Forward_Speed 6 Falling_Speed 2": the plug-in reads one key and one number

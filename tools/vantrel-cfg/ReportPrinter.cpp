@@ -142,9 +142,10 @@ void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalS
         }
         if (finding.lineNumber != shownLine)
         {
+            // No blank lines between them: the indent sets the lines apart,
+            // and a short report fits a console window.
             shownLine = finding.lineNumber;
-            out << "\n"
-                << style.Paint(shownLine == 0 ? "whole file:"
+            out << style.Paint(shownLine == 0 ? "whole file:"
                                               : "line " + std::to_string(shownLine) + ":",
                                Colour::Bold);
             out << (shownLine == 0 ? std::string() : " " + ShownLine(report, shownLine)) << "\n";

@@ -160,7 +160,7 @@ const std::vector<Case> cases = {
      {{1, Kind::DisabledSetting, Severity::Note, {}, "\"#\" is no key, so Forward_Speed 2 is off"},
       {2, Kind::DisabledSetting, Severity::Note, {}, "so Forward_Speed 9 is off"},
       {3, Kind::DisabledSetting, Severity::Note, {}, "so Falling_Speed 3 is off"},
-      {4, Kind::DisabledSetting, Severity::Note, {}, "no key begins with \"#\""}},
+      {4, Kind::DisabledSetting, Severity::Note, {}, "\"#\" starts no key"}},
      {},
      0},
     // The comment marks of other formats: the plug-in skips these lines too.
@@ -172,7 +172,7 @@ const std::vector<Case> cases = {
       {3, Kind::DisabledSetting, Severity::Note, {}, "so Falling_Speed 3 is off"},
       {4, Kind::DisabledSetting, Severity::Note, {}, "so LiftDown_Speed 4 is off"},
       {5, Kind::DisabledSetting, Severity::Note, {}, "a single \"/\" is no comment mark"},
-      {6, Kind::DisabledSetting, Severity::Note, {}, "no key begins with \"--\""}},
+      {6, Kind::DisabledSetting, Severity::Note, {}, "\"--\" starts no key"}},
      {},
      0},
     // A setting inside a remark after the number is off, as its writer meant.
@@ -580,7 +580,7 @@ const std::vector<Case> cases = {
     {"TokenOf32CharactersIsTooLong",
      "Forward_Speed_For_The_Glider_Mod 2\nForward_Speed_For_The_Glider_Mo 2\n"
      "Forward_Speed=2.000000000000000001\n",
-     {{1, Kind::TokenTooLong, Severity::Ignored, {}, "the first word has 32 characters"},
+     {{1, Kind::TokenTooLong, Severity::Ignored, {}, "a first word of 32 characters (over 31) is skipped"},
       {2, Kind::UnknownKey, Severity::Ignored},
       {3, Kind::TokenTooLong, Severity::Ignored, {"Forward_Speed 2.000000000000000001"}}},
      {},

@@ -95,15 +95,21 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
 // gets no fix.
 TEST_F(PrintedReport, FitsAConsoleWindow)
 {
-    const std::string three =
-        Report("[Glide]\nForward_Speed \"7\"\nfalling_speed 2,5\nLiftUp_Speed 12 // more lift\n");
-    // A line wider than the window takes two of its rows.
-    std::size_t rows = 0;
-    for (const std::string& line : Lines(three))
+    // Three mistakes, and a forum's INI file with five and a remark.
+    for (const char* file :
+         {"[Glide]\nForward_Speed \"7\"\nfalling_speed 2,5\nLiftUp_Speed 12 // more lift\n",
+          "[Vantrel]\n; glide settings\nForward_Speed = 7.0\nFalling_Speed = 2.0\n"
+          "LiftUp_Speed = 12.0\nLiftDown_Speed = 2.0\n"})
     {
-        rows += line.empty() ? 1 : (line.size() + 79) / 80;
+        const std::string text = Report(file);
+        // A line wider than the window takes two of its rows.
+        std::size_t rows = 0;
+        for (const std::string& line : Lines(text))
+        {
+            rows += line.empty() ? 1 : (line.size() + 79) / 80;
+        }
+        EXPECT_LE(rows, 25u) << text;
     }
-    EXPECT_LE(rows, 25u) << three;
 
     const std::string many =
         Report("#Forward_Speed 9\n;Falling_Speed 2\n\xEF\xBB\xBF Forward_Speed 6 Falling_Speed 2\n"
