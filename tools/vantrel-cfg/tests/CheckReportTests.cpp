@@ -580,7 +580,11 @@ const std::vector<Case> cases = {
     {"TokenOf32CharactersIsTooLong",
      "Forward_Speed_For_The_Glider_Mod 2\nForward_Speed_For_The_Glider_Mo 2\n"
      "Forward_Speed=2.000000000000000001\n",
-     {{1, Kind::TokenTooLong, Severity::Ignored, {}, "a first word of 32 characters (over 31) is skipped"},
+     {{1,
+       Kind::TokenTooLong,
+       Severity::Ignored,
+       {},
+       "a first word of 32 characters (over 31) is skipped"},
       {2, Kind::UnknownKey, Severity::Ignored},
       {3, Kind::TokenTooLong, Severity::Ignored, {"Forward_Speed 2.000000000000000001"}}},
      {},
