@@ -57,7 +57,7 @@ FileBytes Bytes(const std::vector<std::string>& lines)
     return file;
 }
 
-// "LE", "BE" or "" when the file is 16-bit text, in the order of its bytes.
+// "UTF-16 LE", "UTF-16 BE" or "UTF-16" when the file is 16-bit text.
 std::optional<std::string> SixteenBitEncoding(const std::vector<std::string>& lines,
                                               const FileBytes& file)
 {
