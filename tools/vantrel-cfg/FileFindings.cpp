@@ -93,11 +93,7 @@ std::size_t ControlBytes(std::string_view text)
 
 Finding FileFinding(FindingKind kind, Severity severity, std::string headline)
 {
-    Finding finding;
-    finding.kind = kind;
-    finding.severity = severity;
-    finding.headline = std::move(headline);
-    return finding;
+    return Finding{0, kind, severity, std::move(headline), {}, {}, {}};
 }
 
 // What to do about a value that breaks the glide, true of that value.

@@ -15,14 +15,6 @@ namespace
 
 constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view FirstWord(std::string_view text)
-{
-    text = TrimLeft(text);
-    return text.substr(
-        0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsSettingsWhiteSpace) -
-                                    text.begin()));
-}
-
 bool IsVerdict(const LineContext& context, LineVerdict verdict)
 {
     return context.scanned.verdict == verdict;
@@ -82,7 +74,7 @@ KeyGuess GuessKey(const LineContext& context)
     {
         // "Forward Speed 2": the words are the key's, with a space for the
         // underscore.
-        const std::string_view next = FirstWord(afterToken);
+        const std::string_view next = FirstWordOf(TrimLeft(afterToken));
         const KeySuggestion joined =
             SuggestKey(std::string(scanned.token) + "_" + std::string(next));
         if (next.empty() || (joined.hint != KeyHint::Exact && joined.hint != KeyHint::Case))
@@ -244,7 +236,7 @@ bool StartsWithNotANumberWord(std::string_view text)
 
 bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& findings)
 {
-    const std::string_view value = FirstWord(context.scanned.rest);
+    const std::string_view value = FirstWordOf(TrimLeft(context.scanned.rest));
     if (!IsVerdict(context, LineVerdict::NoNumber) || !StartsWithNotANumberWord(value))
     {
         return false;
@@ -263,7 +255,7 @@ bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
         return false;
     }
     const ScannedLine& scanned = context.scanned;
-    const std::string_view next = FirstWord(scanned.rest);
+    const std::string_view next = FirstWordOf(TrimLeft(scanned.rest));
     const KeyGuess guess = GuessKey(context);
     std::string headline;
     if (guess.hint == KeyHint::Separator && scanned.token.find_first_of("=:") != std::string::npos)

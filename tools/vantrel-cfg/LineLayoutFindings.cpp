@@ -50,14 +50,6 @@ std::string_view LineCommentMarker(std::string_view token)
     return {};
 }
 
-// text up to its first white space.
-std::string_view FirstWordOf(std::string_view text)
-{
-    return text.substr(
-        0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsSettingsWhiteSpace) -
-                                    text.begin()));
-}
-
 // Where a remark begins in what follows the number: at "#" or ";" anywhere,
 // or at a word that begins with "//" or another comment mark (a lone "/"
 // aside, which after a number is more likely a fraction) or is REM.

@@ -43,6 +43,17 @@ inline std::string_view TrimLeft(std::string_view text)
     return text;
 }
 
+// text up to its first white space.
+inline std::string_view FirstWordOf(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && !IsSettingsWhiteSpace(text[end]))
+    {
+        ++end;
+    }
+    return text.substr(0, end);
+}
+
 inline bool IsBlank(std::string_view text)
 {
     return TrimLeft(text).empty();
