@@ -4,6 +4,7 @@
 #include "tools/vantrel-cfg/FileFindings.h"
 #include "tools/vantrel-cfg/FilePath.h"
 #include "tools/vantrel-cfg/LineFindings.h"
+#include "tools/vantrel-cfg/LineText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -41,7 +42,8 @@ CheckReport CheckSettings(std::istream& in)
         [&](std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)
         {
             report.lines.emplace_back(line);
-            FindLineProblems(lineNumber, line, scanned, report.findings);
+            report.empty = report.empty && IsBlank(line);
+            FindLineProblems(LineContextFor(lineNumber, line), report.findings);
             ApplySettingsLine(scanned, settings);
             if (scanned.verdict == LineVerdict::Applied)
             {
@@ -70,27 +72,18 @@ CheckReport CheckSettings(std::istream& in)
     }
 
     // The last line that names a key wins; every earlier one is overridden.
+    std::array<std::size_t, settingKeyNames.size()> lineOf{};
     for (std::size_t key = 0; key < appliedLines.size(); ++key)
     {
         const std::vector<std::size_t>& lines = appliedLines[key];
         for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         {
-            const std::string& line = report.lines[lines[i] - 1];
-            const ScannedLine scanned = ScanSettingsLine(line);
-            Finding finding =
-                FindingFor(lines[i], FindingKind::Overridden, Severity::Ignored, scanned);
-            finding.otherLine = lines.back();
-            finding.detail = lastNumber[key];
-            report.findings.push_back(std::move(finding));
+            report.findings.push_back(OverriddenFinding(
+                lines[i], lines.back(), static_cast<SettingKey>(key), lastNumber[key]));
         }
+        lineOf[key] = report.effective[key].line;
     }
-
-    std::array<SettingSource, settingKeyNames.size()> sources;
-    for (std::size_t key = 0; key < sources.size(); ++key)
-    {
-        sources[key] = {report.effective[key].value, report.effective[key].line, lastNumber[key]};
-    }
-    FindGlideBreakers(sources, report.findings);
+    FindValueFindings(settings, lineOf, report.findings);
 
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b)

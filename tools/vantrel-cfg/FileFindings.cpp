@@ -1,9 +1,11 @@
 #include "tools/vantrel-cfg/FileFindings.h"
 
+#include "settings/SettingsApply.h"
 #include "settings/SettingsReader.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/KeySuggestion.h"
+#include "tools/vantrel-cfg/LineFindings.h"
 #include "tools/vantrel-cfg/NumberText.h"
-#include "tools/vantrel-cfg/Preview.h"
 
 #include <algorithm>
 #include <string_view>
@@ -13,10 +15,6 @@ namespace
 
 constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
-
-// Falling_Speed divides the descent; below this, a fall of a few units per
-// step already overflows single precision or comes close to it.
-constexpr float smallestSafeFallingSpeed = 1e-30f;
 
 bool IsTailByte(char c)
 {
@@ -59,6 +57,7 @@ FileBytes Bytes(const std::vector<std::string>& lines)
     return file;
 }
 
+// "UTF-16 LE", "UTF-16 BE" or "UTF-16" when the file is 16-bit text.
 std::optional<std::string> SixteenBitEncoding(const std::vector<std::string>& lines,
                                               const FileBytes& file)
 {
@@ -92,28 +91,29 @@ std::size_t ControlBytes(std::string_view text)
         }));
 }
 
-Finding FileFinding(FindingKind kind, std::string detail)
+Finding FileFinding(FindingKind kind, Severity severity, std::string headline)
 {
-    Finding finding;
-    finding.kind = kind;
-    finding.severity = Severity::Ignored;
-    finding.detail = std::move(detail);
-    return finding;
+    return Finding{0, kind, severity, std::move(headline), {}, {}, {}};
 }
 
-Finding ValueFinding(FindingKind kind, SettingKey key, const SettingSource& source,
-                     std::string detail)
+// What to do about a value that breaks the glide, true of that value.
+std::string BreakFix(SettingKey key, float value, GlideBreak broken)
 {
-    Finding finding;
-    finding.lineNumber = source.line;
-    finding.kind = kind;
-    finding.severity = Severity::Breaks;
-    finding.key = key;
-    finding.token = KeyName(key);
-    finding.number = source.number;
-    finding.value = source.value;
-    finding.detail = std::move(detail);
-    return finding;
+    GlideSettings defaults;
+    const std::string standard = NumberText(SettingOf(defaults, key));
+    const bool tooLarge =
+        broken == GlideBreak::ForwardTooFast ||
+        (broken != GlideBreak::NoForwardMovement && key != SettingKey::Falling_Speed);
+    if (value < 0.0f && !tooLarge)
+    {
+        return "use a positive number; the default is " + standard;
+    }
+    if (tooLarge)
+    {
+        return (value < 0.0f ? "use a number nearer 0" : "use a smaller number") +
+               std::string("; the default is ") + standard;
+    }
+    return "use a larger number; the default is " + standard;
 }
 
 } // namespace
@@ -127,19 +127,26 @@ std::optional<Finding> UnreadableAsText(const std::vector<std::string>& lines, b
     const FileBytes file = Bytes(lines);
     if (const std::optional<std::string> encoding = SixteenBitEncoding(lines, file))
     {
-        return FileFinding(FindingKind::SixteenBitEncoding, *encoding);
+        Finding finding = FileFinding(FindingKind::SixteenBitEncoding, Severity::Ignored,
+                                      "the file is saved as Unicode, which the plug-in cannot "
+                                      "read: nothing in it applies");
+        finding.detail = "(" + *encoding + ": a zero byte beside every character)";
+        finding.fix = encodingFix;
+        return finding;
     }
     const std::string_view text = std::string_view(file.bytes).substr(0, file.tailStart);
     const std::size_t controls = ControlBytes(text);
     // A stray control byte is a line's problem; this many is no text at all.
     if (controls >= 8 && controls * 20 >= text.size())
     {
-        Finding finding = FileFinding(FindingKind::NotText, std::to_string(controls) + " of its " +
-                                                                std::to_string(text.size()));
-        if (text.starts_with("MZ"))
-        {
-            finding.meant = "a Windows program or DLL";
-        }
+        Finding finding =
+            FileFinding(FindingKind::NotText, Severity::Ignored,
+                        std::string("this is not a text file") +
+                            (text.starts_with("MZ") ? " (it is a Windows program or DLL)" : "") +
+                            ": no setting in it applies");
+        finding.detail = std::to_string(controls) + " of its " + std::to_string(text.size()) +
+                         " bytes are control characters";
+        finding.fix = "the settings file, Vantrel.cfg, is plain text: write it in Notepad";
         return finding;
     }
     return std::nullopt;
@@ -152,50 +159,92 @@ std::optional<Finding> NulTail(const std::vector<std::string>& lines)
     {
         return std::nullopt;
     }
-    Finding finding = FileFinding(FindingKind::NulTail, std::to_string(file.tailNuls));
-    finding.lineNumber = file.tailLine;
     // The reader stops each line at its first NUL, so the tail reads as
     // nothing: it costs nothing.
-    finding.severity = Severity::Note;
+    Finding finding = FileFinding(FindingKind::NulTail, Severity::Note,
+                                  "the file ends in " + std::to_string(file.tailNuls) +
+                                      " invisible characters, as a crash leaves them; harmless");
+    finding.lineNumber = file.tailLine;
+    finding.detail = "zero bytes (00): the plug-in stops reading a line at one";
     return finding;
 }
 
-std::optional<Finding> GlideBreaker(SettingKey key, const SettingSource& source)
+Finding OverriddenFinding(std::size_t line, std::size_t winner, SettingKey key,
+                          std::string_view number)
 {
-    // What the plug-in's own glide step makes of the preview's example, a
-    // fall of 9 with a step of (1, 0.5), in a plain glide. There the descent
-    // depends on Falling_Speed alone and the step on Forward_Speed alone.
-    GlideSettings settings;
-    SettingOf(settings, key) = source.value;
-    const BandStep glide = PreviewGlide(settings, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f}).steps[0];
-    if (key == SettingKey::Falling_Speed && source.value < 0.0f)
-    {
-        return ValueFinding(FindingKind::NegativeFallingSpeed, key, source,
-                            NumberText(glide.velocity.z));
-    }
-    if (key == SettingKey::Falling_Speed && source.value > 0.0f &&
-        source.value < smallestSafeFallingSpeed)
-    {
-        return ValueFinding(FindingKind::TinyFallingSpeed, key, source,
-                            NumberText(glide.velocity.z));
-    }
-    if (key == SettingKey::Forward_Speed && source.value < 0.0f)
-    {
-        return ValueFinding(FindingKind::NegativeForwardSpeed, key, source,
-                            NumberText(glide.movement.x));
-    }
-    return std::nullopt;
+    Finding finding =
+        FileFinding(FindingKind::Overridden, Severity::Ignored,
+                    "line " + std::to_string(winner) + " sets " + std::string(KeyName(key)) +
+                        " again (to " + std::string(number) + "), and the last one wins");
+    finding.lineNumber = line;
+    return finding;
 }
 
-void FindGlideBreakers(const std::array<SettingSource, settingKeyNames.size()>& sources,
+std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size_t line)
+{
+    GlideSettings settings;
+    SettingOf(settings, key) = value;
+    const GlideVerdict verdict = JudgeGlide(settings);
+    const GlideBandResult* broken = verdict.FirstBroken();
+    if (broken == nullptr)
+    {
+        return std::nullopt;
+    }
+    Finding finding =
+        FileFinding(FindingKind::BreaksGlide, Severity::Breaks, GlideBreakReason(verdict));
+    finding.lineNumber = line;
+    finding.fix = BreakFix(key, value, *broken->broken);
+    return finding;
+}
+
+void FindValueFindings(const GlideSettings& settings,
+                       const std::array<std::size_t, settingKeyNames.size()>& lines,
                        std::vector<Finding>& findings)
 {
-    for (const SettingKey key : {SettingKey::Falling_Speed, SettingKey::Forward_Speed})
+    std::array<bool, settingKeyNames.size()> breaks{};
+    for (std::size_t key = 0; key < lines.size(); ++key)
     {
+        const auto settingKey = static_cast<SettingKey>(key);
+        GlideSettings copy = settings;
         if (std::optional<Finding> breaker =
-                GlideBreaker(key, sources[static_cast<std::size_t>(key)]))
+                BreaksGlideFinding(settingKey, SettingOf(copy, settingKey), lines[key]))
         {
             findings.push_back(std::move(*breaker));
+            breaks[key] = true;
+        }
+    }
+    const GlideVerdict verdict = JudgeGlide(settings);
+    const bool anyBreaks = std::find(breaks.begin(), breaks.end(), true) != breaks.end();
+    if (!anyBreaks && verdict.FirstBroken() != nullptr)
+    {
+        Finding finding = FileFinding(FindingKind::BreaksGlide, Severity::Breaks,
+                                      "together the settings break the glide");
+        finding.detail = GlideBreakReason(verdict);
+        finding.fix = "bring the values nearer the defaults";
+        findings.push_back(std::move(finding));
+    }
+    // A lift the other way is the player's choice; it may still surprise.
+    const struct
+    {
+        bool other;
+        SettingKey key;
+        std::size_t band; // in glideBands
+        const char* what;
+    } lifts[] = {{verdict.liftUpPullsDown, SettingKey::LiftUp_Speed, 1, "pulls down in lift-up"},
+                 {verdict.liftDownLifts, SettingKey::LiftDown_Speed, 2, "lifts in lift-down"}};
+    for (const auto& lift : lifts)
+    {
+        const auto key = static_cast<std::size_t>(lift.key);
+        if (lift.other && !breaks[key])
+        {
+            const GlideBandResult& band = verdict.bands[lift.band];
+            Finding finding =
+                FileFinding(FindingKind::LiftTheOtherWay, Severity::Note,
+                            "a negative " + std::string(KeyName(lift.key)) + " " + lift.what +
+                                ": a fall of " + PlayerNumberText(standardFallVelocity.z) +
+                                " becomes " + PlayerNumberText(band.velocity.z));
+            finding.lineNumber = lines[key];
+            findings.push_back(std::move(finding));
         }
     }
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "settings/GlideSettings.h"
 #include "settings/SettingsLine.h"
 #include "tools/vantrel-cfg/Finding.h"
 
 #include <array>
 #include <cstddef>
-
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// What there is to say about a settings file as a whole, beyond its lines.
+// What there is to say about a settings file as a whole, beyond its lines,
+// and about the values it ends with.
 
-// A file the plug-in cannot read as text at all (16-bit encoded, or not
+// A file the plug-in cannot read as text at all (saved as Unicode, or not
 // text), as one finding in place of a finding on every line. Only when no
 // line applied anything, so that it never contradicts the values.
 std::optional<Finding> UnreadableAsText(const std::vector<std::string>& lines, bool anyApplied);
@@ -20,20 +22,17 @@ std::optional<Finding> UnreadableAsText(const std::vector<std::string>& lines, b
 // NUL bytes that end the file, as a crash or some editors leave them.
 std::optional<Finding> NulTail(const std::vector<std::string>& lines);
 
-// The value of one setting and the line it comes from (0: the default).
-struct SettingSource
-{
-    float value = 0.0f;
-    std::size_t line = 0;
-    std::string number; // as written on that line
-};
+// A line whose key a later line sets again.
+Finding OverriddenFinding(std::size_t line, std::size_t winner, SettingKey key,
+                          std::string_view number);
 
-// What one value does to the glide, as a finding at the line it comes from,
-// when it makes the glide go wrong.
-std::optional<Finding> GlideBreaker(SettingKey key, const SettingSource& source);
+// One value alone, with the defaults for the rest, when it breaks the glide,
+// as a finding at line.
+std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size_t line);
 
-// Values the plug-in applies that make the glide go wrong, at the line each
-// comes from: a fall turned into a climb, a descent divided into infinity, a
-// glide that runs backwards.
-void FindGlideBreakers(const std::array<SettingSource, settingKeyNames.size()>& sources,
+// The values the plug-in ends with, each at the line it comes from (lines:
+// 0 for a default): those that break the glide, alone or together, and lift
+// speeds that act the other way.
+void FindValueFindings(const GlideSettings& settings,
+                       const std::array<std::size_t, settingKeyNames.size()>& lines,
                        std::vector<Finding>& findings);

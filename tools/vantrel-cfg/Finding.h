@@ -1,49 +1,51 @@
 #pragma once
 
-#include "settings/SettingsLine.h"
-#include "tools/vantrel-cfg/KeySuggestion.h"
-
 #include <cstddef>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One thing vantrel-cfg has to say about a line of a settings file, or about
-// the whole file, as data. Every verdict behind a finding comes from the
-// plug-in's own reader; a finding only adds why and what was probably meant.
+// the whole file, in the words a player reads. Every verdict behind a finding
+// comes from the plug-in's own reader; a finding only adds why and what was
+// probably meant. Each is written where its mistake is found.
 
 enum class FindingKind
 {
-    CommentedOutSetting,  // a comment that would be a setting without its "//"
-    ByteOrderMark,        // EF BB BF in front of the first key
-    SixteenBitEncoding,   // UTF-16: the plug-in reads 8-bit text
-    NoNumber,             // no number after the key
-    NotANumberWord,       // inf or nan where a number should be
-    TokenTooLong,         // the first word is over maxKeyTokenLength characters
-    UnknownKey,           // a number, but the word before it names no setting
-    OutOfRange,           // beyond single precision
-    ZeroFallingSpeed,     // refused: the descent is divided by it
-    DecimalComma,         // 5,1 is read as 5
-    Hexadecimal,          // 0x10 is read as 0
-    TooSmall,             // 1e-50 is too close to zero for single precision and becomes 0
-    Overridden,           // a later line sets the same key
-    BareCarriageReturn,   // \r without \n: several lines become one
-    CutAtNul,             // a NUL byte ends the line early
-    LaterSetting,         // a second key and number on a line: only the first counts
-    DisabledSetting,      // a line that begins with # or ;, which no key does
-    NulTail,              // NUL bytes at the end of the file
-    ThousandsSeparator,   // 1,000 is read as 1
-    NonBreakingSpace,     // \xA0 or \xC2\xA0 where white space belongs
-    NotText,              // control bytes throughout: not a text file at all
-    NegativeFallingSpeed, // applied, but every glide climbs instead of falling
-    TinyFallingSpeed,     // applied, but the division by it overflows
-    NegativeForwardSpeed, // applied, but the glide runs backwards
-    DigitGroups,          // 1 000, 1_000, 1'000 or 5.000.000: read up to the first separator
-    SecondFullStop,       // 1.5.2 is read as 1.5
-    Fraction,             // 1/2 is read as 1
-    DanglingExponent,     // 1e or 2e+ is read as 1 or 2
-    TrailingUnit,         // 150% or 6x: the sign ends the number
-    SettingInRemark,      // "6 # Falling_Speed 2": a key and number after a comment mark
+    // About a line, in the order the line detectors run.
+    CutAtNul,            // an invisible character that ends the line early
+    ByteOrderMark,       // an invisible mark at the start of the file
+    DisabledSetting,     // a line that begins with #, ;, -- or another format's comment mark
+    NonBreakingSpace,    // a space pasted from a web page that is no white space
+    SectionHeader,       // [Glide]
+    QuotedNumber,        // Forward_Speed "7"
+    NotANumberWord,      // inf or nan where a number should be
+    NoNumber,            // no number after the key
+    TokenTooLong,        // the first word is over maxKeyTokenLength characters
+    UnknownKey,          // a number, but the word before it names no setting
+    OutOfRange,          // too large for the plug-in to hold
+    ZeroFallingSpeed,    // refused: the descent is divided by it
+    CommentedOutSetting, // a comment that would be a setting without its "//"
+    ThousandsSeparator,  // 1,000 is read as 1
+    DecimalComma,        // 5,1 is read as 5
+    Hexadecimal,         // 0x10 is read as 0
+    DigitGroups,         // 1 000, 1_000, 1'000 or 5.000.000: read up to the first separator
+    SecondFullStop,      // 1.5.2 is read as 1.5
+    Fraction,            // 1/2 is read as 1
+    DanglingExponent,    // 1e or 2e+ is read as 1 or 2
+    GluedToNumber,       // 2O, 6x, 150%: part of the number or a slip, and the number ends
+    UnitAfterNumber,     // 7.0f, 5m/s: a unit or suffix, ignored
+    TooSmall,            // 1e-50 becomes 0
+    LaterSetting,        // a second key and number on a line: only the first counts
+    SettingInRemark,     // "6 # Falling_Speed 2": a key and number after a comment mark
+    BareCarriageReturn,  // a line break the plug-in does not see: several lines become one
+                         // About the file, or the values it ends with.
+    SixteenBitEncoding,  // saved as Unicode: the plug-in reads 8-bit text
+    NotText,             // not a text file at all
+    NulTail,             // invisible characters at the end of the file
+    Overridden,          // a later line sets the same key
+    BreaksGlide,         // applied, and the glide goes wrong with it
+    LiftTheOtherWay,     // a negative lift speed: lift-up pulls down, lift-down lifts
 };
 
 enum class Severity
@@ -54,26 +56,32 @@ enum class Severity
     Breaks,  // applied as written, and the glide goes wrong with it
 };
 
+// A headline is one line of a report, after the label and the indent.
+inline constexpr std::size_t maxHeadlineLength = 90;
+
 struct Finding
 {
     std::size_t lineNumber = 0; // as the plug-in counts lines, from 1; 0 for the whole file
     FindingKind kind = FindingKind::NoNumber;
     Severity severity = Severity::Ignored;
-    std::string token;  // the key token the finding is about, as read
-    std::string number; // the number text the plug-in read, if any
-    float value = 0.0f; // and its value
-    std::string rest;   // what followed the number (or the token, when no number was read)
-    std::optional<SettingKey> key;
-    KeyHint hint = KeyHint::None;
-    std::string meant;       // DecimalComma, Hexadecimal: the number as written ("5,1", "0x10")
-    std::string suggestion;  // a line the plug-in applies as meant, when one is clear
-    std::string alternative; // ThousandsSeparator: the line for the other reading
-    std::string detail;      // SixteenBitEncoding: the encoding; CutAtNul: what the plug-in reads;
-                             // Overridden: the number on the line that wins; NonBreakingSpace:
-                             // the bytes of the space; NulTail, NotText: how many bytes; the
-                             // three glide breakers: what one glide step makes of the example
-    std::size_t otherLine = 0;            // Overridden: the line that wins
-    std::vector<std::string> hiddenLines; // BareCarriageReturn: lines the plug-in never reads
-
-    friend bool operator==(const Finding&, const Finding&) = default;
+    std::string headline;           // what happens, in one line
+    std::string detail;             // one more line when the headline needs it
+    std::string fix;                // what to do; never on a note
+    std::vector<std::string> write; // lines the plug-in applies as meant, the likeliest first
 };
+
+constexpr std::string_view SeverityLabel(Severity severity)
+{
+    switch (severity)
+    {
+    case Severity::Breaks:
+        return "breaks the glide";
+    case Severity::Ignored:
+        return "ignored";
+    case Severity::Changed:
+        return "changed";
+    case Severity::Note:
+        break;
+    }
+    return "note";
+}

@@ -1,98 +1,225 @@
 #include "tools/vantrel-cfg/LineFindings.h"
 
+#include "tools/vantrel-cfg/KeySuggestion.h"
 #include "tools/vantrel-cfg/LineLayoutFindings.h"
 #include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberFindings.h"
+#include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/VisibleText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
 
 constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// Blank lines and comments apply nothing, and are meant not to.
-bool AppliesNothingByDesign(const ScannedLine& scanned)
+bool IsVerdict(const LineContext& context, LineVerdict verdict)
 {
-    return scanned.verdict == LineVerdict::Blank || scanned.verdict == LineVerdict::Comment;
+    return context.scanned.verdict == verdict;
 }
 
-// "//Forward_Speed 2": would the text after the slashes be a setting?
-void CheckCommentedOutSetting(std::size_t lineNumber, std::string_view text,
-                              const ScannedLine& scanned, std::vector<Finding>& findings)
+// "\xEF\xBB\xBFForward_Speed 2": the rows after this one see the line
+// without the mark; what the line would do without it decides what the mark
+// costs.
+bool DetectByteOrderMark(const LineContext& context, std::vector<Finding>& findings)
 {
-    std::string_view body = text.substr(StartIn(text, scanned.token));
-    while (body.starts_with('/'))
+    if (!context.byteOrderMark)
     {
-        body.remove_prefix(1);
+        return false;
     }
-    body = TrimLeft(body);
-    const ScannedLine inner = ScanSettingsLine(body);
-    if (inner.verdict != LineVerdict::Applied)
+    const LineVerdict verdict = context.scanned.verdict;
+    if (verdict == LineVerdict::Blank || verdict == LineVerdict::Comment)
     {
-        return;
+        Finding finding = LineFinding(
+            context, FindingKind::ByteOrderMark, Severity::Note,
+            "an invisible mark at the start of the file; harmless, as line 1 sets nothing");
+        finding.detail = "it would hide a setting on line 1 (the bytes EF BB BF, a UTF-8 mark)";
+        return Settle(findings, std::move(finding));
     }
     Finding finding =
-        FindingFor(lineNumber, FindingKind::CommentedOutSetting, Severity::Note, inner);
-    finding.token = scanned.token;
-    finding.suggestion = body;
+        LineFinding(context, FindingKind::ByteOrderMark, Severity::Ignored,
+                    "an invisible mark at the start of the file hides the first key from the "
+                    "plug-in",
+                    encodingFix);
+    if (verdict == LineVerdict::Applied)
+    {
+        OfferRebuilt(finding, std::string(context.text));
+        return Settle(findings, std::move(finding));
+    }
+    // The line fails without the mark too: the next rows say why.
     findings.push_back(std::move(finding));
+    return false;
 }
 
-// Which key the token was probably meant to be, and a corrected line that
-// the plug-in applies, when there is one.
-void SuggestSetting(std::string_view text, const ScannedLine& scanned, Finding& finding)
+// A key that the token was probably meant to be, and the corrected line.
+struct KeyGuess
 {
-    const std::string_view afterToken = AfterToken(text, scanned);
-    KeySuggestion suggestion = SuggestKey(scanned.token);
-    std::string valuePart;
+    KeyHint hint = KeyHint::None;
+    std::string key;
+    std::string line;     // the key, a space and what the player wrote as its value
+    char separator = '='; // Separator: the one the player wrote
+};
+
+KeyGuess GuessKey(const LineContext& context)
+{
+    const ScannedLine& scanned = context.scanned;
+    const std::string_view afterToken = AfterToken(context.text, scanned);
+    const KeySuggestion suggestion = SuggestKey(scanned.token);
+    KeyGuess guess;
+    guess.hint = suggestion.hint;
+    std::string value = std::string(afterToken);
     if (suggestion.hint == KeyHint::None)
     {
         // "Forward Speed 2": the words are the key's, with a space for the
         // underscore.
-        const std::string_view next = TrimLeft(afterToken);
-        const std::string_view nextWord = next.substr(
-            0, std::find_if(next.begin(), next.end(), IsSettingsWhiteSpace) - next.begin());
+        const std::string_view next = FirstWordOf(TrimLeft(afterToken));
         const KeySuggestion joined =
-            SuggestKey(std::string(scanned.token) + "_" + std::string(nextWord));
-        if (!nextWord.empty() && (joined.hint == KeyHint::Exact || joined.hint == KeyHint::Case))
+            SuggestKey(std::string(scanned.token) + "_" + std::string(next));
+        if (next.empty() || (joined.hint != KeyHint::Exact && joined.hint != KeyHint::Case))
         {
-            suggestion = {KeyHint::Space, joined.key, {}};
-            valuePart = next.substr(nextWord.size());
+            return guess;
         }
-    }
-    else if (suggestion.hint == KeyHint::Separator)
-    {
-        valuePart = std::string(suggestion.afterSeparator) + std::string(afterToken);
+        guess.hint = KeyHint::Space;
+        value = TrimLeft(afterToken).substr(next.size());
+        guess.key = KeyName(*joined.key);
     }
     else
     {
-        valuePart = afterToken;
+        guess.key = KeyName(*suggestion.key);
     }
-    if (suggestion.hint == KeyHint::None)
+    if (suggestion.hint == KeyHint::Separator)
     {
-        return;
+        value = std::string(suggestion.afterSeparator) + value;
+        guess.separator =
+            scanned.token[scanned.token.size() - suggestion.afterSeparator.size() - 1];
     }
-
     // "Forward_Speed = 2": white space around the separator.
-    std::string_view value = TrimLeft(valuePart);
-    if (value.starts_with('=') || value.starts_with(':'))
+    std::string_view trimmed = TrimLeft(value);
+    if (trimmed.starts_with('=') || trimmed.starts_with(':'))
     {
-        value = TrimLeft(value.substr(1));
-        suggestion.hint = KeyHint::Separator;
+        guess.separator = trimmed.front();
+        trimmed = TrimLeft(trimmed.substr(1));
+        guess.hint = KeyHint::Separator;
     }
-    if (suggestion.hint == KeyHint::Exact)
+    guess.line = guess.key + " " + std::string(trimmed);
+    return guess;
+}
+
+// What to say of a token that is no key, after the headline, and what to
+// write.
+void AdviseOnKey(const KeyGuess& guess, Finding& finding)
+{
+    switch (guess.hint)
     {
-        // The key is right; the trouble is what follows it.
+    case KeyHint::Case:
+        finding.headline += ": keys are case-sensitive";
+        break;
+    case KeyHint::Separator:
+        finding.headline += std::string(": use a space for the \"") + guess.separator + "\"";
+        break;
+    case KeyHint::Typo:
+        finding.headline += ": did you mean " + guess.key + "?";
+        break;
+    case KeyHint::Space:
+        finding.headline += ": keys are written with an underscore";
+        break;
+    case KeyHint::Exact:
+    case KeyHint::None:
+        finding.fix = "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed";
         return;
     }
-    finding.key = suggestion.key;
-    finding.hint = suggestion.hint;
-    const std::string candidate = std::string(KeyName(*suggestion.key)) + " " + std::string(value);
-    if (IsApplied(candidate))
+    OfferRebuilt(finding, guess.line);
+}
+
+bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings)
+{
+    if (!IsVerdict(context, LineVerdict::UnknownKey))
     {
-        finding.suggestion = candidate;
+        return false;
     }
+    Finding finding = LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
+                                  Quoted(context.scanned.token) + " is no key");
+    AdviseOnKey(GuessKey(context), finding);
+    return Settle(findings, std::move(finding));
+}
+
+bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findings)
+{
+    if (!IsVerdict(context, LineVerdict::TokenTooLong))
+    {
+        return false;
+    }
+    Finding finding =
+        LineFinding(context, FindingKind::TokenTooLong, Severity::Ignored,
+                    "a first word of " + std::to_string(context.scanned.token.size()) +
+                        " characters (over " + std::to_string(maxKeyTokenLength) + ") is skipped");
+    const KeyGuess guess = GuessKey(context);
+    if (guess.hint != KeyHint::None)
+    {
+        AdviseOnKey(guess, finding);
+    }
+    return Settle(findings, std::move(finding));
+}
+
+// "[Glide]": the habit of INI files, which this one is not.
+bool DetectSectionHeader(const LineContext& context, std::vector<Finding>& findings)
+{
+    const std::string_view token = context.scanned.token;
+    if (!IsVerdict(context, LineVerdict::NoNumber) || !token.starts_with('[') ||
+        !token.ends_with(']') || !IsBlank(context.scanned.rest))
+    {
+        return false;
+    }
+    Finding finding =
+        LineFinding(context, FindingKind::SectionHeader, Severity::Ignored,
+                    "a section header such as " + Quoted(token) + " is not used in this file",
+                    "delete the line: the settings below it apply without it");
+    return Settle(findings, std::move(finding));
+}
+
+// The quotes players put around a value, straight and typographic (as
+// UTF-8 and as Windows-1252).
+constexpr std::array<std::string_view, 10> quoteMarks = {
+    "\"",           "'",    "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x98",
+    "\xE2\x80\x99", "\x93", "\x94",         "\x91",         "\x92"};
+
+std::string WithoutQuotes(std::string_view text)
+{
+    std::string kept;
+    while (!text.empty())
+    {
+        const auto mark = std::find_if(quoteMarks.begin(), quoteMarks.end(),
+                                       [text](std::string_view m) { return text.starts_with(m); });
+        if (mark != quoteMarks.end())
+        {
+            text.remove_prefix(mark->size());
+            continue;
+        }
+        kept += text.front();
+        text.remove_prefix(1);
+    }
+    return kept;
+}
+
+// Forward_Speed "7": the quote is where the number should begin.
+bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findings)
+{
+    const ScannedLine& scanned = context.scanned;
+    const std::string_view value = TrimLeft(scanned.rest);
+    const bool quoted = std::any_of(quoteMarks.begin(), quoteMarks.end(),
+                                    [value](std::string_view m) { return value.starts_with(m); });
+    if (!IsVerdict(context, LineVerdict::NoNumber) || !quoted ||
+        SuggestKey(scanned.token).hint != KeyHint::Exact)
+    {
+        return false;
+    }
+    Finding finding = LineFinding(context, FindingKind::QuotedNumber, Severity::Ignored,
+                                  "the quotes hide the number from the plug-in",
+                                  "write the number without quotes");
+    OfferRebuilt(finding, std::string(scanned.token) + " " + WithoutQuotes(value));
+    return Settle(findings, std::move(finding));
 }
 
 bool StartsWithNotANumberWord(std::string_view text)
@@ -107,191 +234,227 @@ bool StartsWithNotANumberWord(std::string_view text)
     return word == "inf" || word == "nan";
 }
 
-// Why one scanned line does not apply as written. text is what was scanned.
-void ExplainVerdict(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                    std::vector<Finding>& findings)
+bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (scanned.verdict != LineVerdict::Applied &&
-        CheckNonBreakingSpace(lineNumber, text, scanned, findings))
+    const std::string_view value = FirstWordOf(TrimLeft(context.scanned.rest));
+    if (!IsVerdict(context, LineVerdict::NoNumber) || !StartsWithNotANumberWord(value))
     {
-        return;
+        return false;
     }
-    FindingKind kind = FindingKind::NoNumber;
-    switch (scanned.verdict)
+    Finding finding = LineFinding(context, FindingKind::NotANumberWord, Severity::Ignored,
+                                  Quoted(value) + " is not a number to the plug-in, so it skips "
+                                                  "the line",
+                                  "write a plain number, such as 1000");
+    return Settle(findings, std::move(finding));
+}
+
+bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
+{
+    if (!IsVerdict(context, LineVerdict::NoNumber))
     {
-    case LineVerdict::Applied:
-        CheckAppliedNumber(lineNumber, text, scanned, findings);
-        return;
-    case LineVerdict::Blank:
-        return;
-    case LineVerdict::Comment:
-        CheckCommentedOutSetting(lineNumber, text, scanned, findings);
-        return;
-    case LineVerdict::NoNumber:
-        kind = StartsWithNotANumberWord(TrimLeft(AfterToken(text, scanned)))
-                   ? FindingKind::NotANumberWord
-                   : FindingKind::NoNumber;
-        break;
-    case LineVerdict::TokenTooLong:
-        kind = FindingKind::TokenTooLong;
-        break;
-    case LineVerdict::UnknownKey:
-        kind = FindingKind::UnknownKey;
-        break;
-    case LineVerdict::OutOfRange:
-        kind = FindingKind::OutOfRange;
-        break;
-    case LineVerdict::ZeroFallingSpeed:
-        kind = FindingKind::ZeroFallingSpeed;
-        break;
+        return false;
     }
-    Finding finding = FindingFor(lineNumber, kind, Severity::Ignored, scanned);
-    if (kind != FindingKind::OutOfRange && kind != FindingKind::ZeroFallingSpeed)
+    const ScannedLine& scanned = context.scanned;
+    const std::string_view next = FirstWordOf(TrimLeft(scanned.rest));
+    const KeyGuess guess = GuessKey(context);
+    std::string headline;
+    if (guess.hint == KeyHint::Separator && scanned.token.find_first_of("=:") != std::string::npos)
     {
-        SuggestSetting(text, scanned, finding);
+        headline = Quoted(scanned.token) + " is read as one word, which is no key";
     }
+    else if (next.empty())
+    {
+        headline = "nothing follows " + Quoted(scanned.token) + ": a key needs a number";
+    }
+    else
+    {
+        headline = Quoted(next) + " after " + Quoted(scanned.token) + " is not a number";
+    }
+    Finding finding = LineFinding(context, FindingKind::NoNumber, Severity::Ignored, headline);
+    if (guess.hint == KeyHint::None || guess.hint == KeyHint::Exact)
+    {
+        finding.fix = "write a number such as 2, -0.5 or 1.5e1 after the key";
+    }
+    else
+    {
+        AdviseOnKey(guess, finding);
+    }
+    return Settle(findings, std::move(finding));
+}
+
+bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings)
+{
+    if (!IsVerdict(context, LineVerdict::OutOfRange))
+    {
+        return false;
+    }
+    Finding finding = LineFinding(
+        context, FindingKind::OutOfRange, Severity::Ignored,
+        Clipped(context.scanned.number) + " is too large for the plug-in, so it skips the line",
+        "write a smaller number: the largest a setting holds has 39 digits");
+    return Settle(findings, std::move(finding));
+}
+
+bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& findings)
+{
+    if (!IsVerdict(context, LineVerdict::ZeroFallingSpeed))
+    {
+        return false;
+    }
+    const ScannedLine& scanned = context.scanned;
     const std::string_view rest = scanned.rest;
-    if (kind == FindingKind::ZeroFallingSpeed && rest.size() >= 2 && rest[0] == ',' &&
-        IsDigit(rest[1]))
+    const std::string refused = "a Falling_Speed of 0 is refused, as the fall is divided by it";
+    Finding finding =
+        LineFinding(context, FindingKind::ZeroFallingSpeed, Severity::Ignored, refused);
+    finding.fix = "1 keeps the game's own falling speed; more than 1 falls slower";
+    if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1]))
     {
         // "Falling_Speed 0,5": the zero is the comma's doing.
-        const std::size_t digits = 1 + DigitsAt(rest, 1);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, digits));
-        std::string decimalReading(text);
-        decimalReading[StartIn(text, rest)] = '.';
-        if (scanned.number.find('.') == std::string_view::npos && IsApplied(decimalReading))
+        const std::string meant =
+            std::string(scanned.number) + std::string(rest.substr(0, 1 + DigitsAt(rest, 1)));
+        finding.headline = "the plug-in reads 0, not " + Clipped(meant) +
+                           ": a comma is no decimal mark, and 0 is refused";
+        std::string decimal(context.text);
+        decimal[StartIn(context.text, rest)] = '.';
+        if (scanned.number.find('.') == std::string_view::npos)
         {
-            finding.suggestion = decimalReading;
+            finding.fix.clear();
+            Offer(finding, decimal);
         }
     }
-    findings.push_back(std::move(finding));
+    else if (WrittenAsNonZero(scanned.number))
+    {
+        finding.headline = Clipped(scanned.number) +
+                           " is so near 0 that the plug-in reads 0, and it refuses 0 here";
+    }
+    return Settle(findings, std::move(finding));
 }
 
-// "\xEF\xBB\xBFForward_Speed 2": what the first line would do without the
-// mark decides whether the mark costs anything.
-void ExplainByteOrderMark(std::string_view line, const ScannedLine& scanned,
-                          std::vector<Finding>& findings)
+// "//LiftUp_Speed 3": would the text after the slashes be a setting?
+bool DetectCommentedOutSetting(const LineContext& context, std::vector<Finding>& findings)
 {
-    const std::string_view withoutMark = line.substr(utf8ByteOrderMark.size());
-    const ScannedLine inner = ScanSettingsLine(withoutMark);
-    const bool costsNothing = AppliesNothingByDesign(inner);
-    Finding finding = FindingFor(1, FindingKind::ByteOrderMark,
-                                 costsNothing ? Severity::Note : Severity::Ignored, inner);
-    finding.token = scanned.token;
+    if (!IsVerdict(context, LineVerdict::Comment))
+    {
+        return false;
+    }
+    std::string_view body = context.text.substr(StartIn(context.text, context.scanned.token));
+    while (body.starts_with('/'))
+    {
+        body.remove_prefix(1);
+    }
+    const ScannedLine inner = ScanSettingsLine(TrimLeft(body));
     if (inner.verdict == LineVerdict::Applied)
     {
-        finding.suggestion = withoutMark;
-        findings.push_back(std::move(finding));
-        return;
+        findings.push_back(
+            LineFinding(context, FindingKind::CommentedOutSetting, Severity::Note,
+                        "a comment: without the \"//\" it would set " + SettingText(inner)));
     }
-    finding.key.reset();
-    findings.push_back(std::move(finding));
-    if (!costsNothing)
-    {
-        ExplainVerdict(1, withoutMark, inner, findings);
-    }
+    return true;
 }
 
-// Carriage returns that no line feed follows are white space to the plug-in,
-// so whatever comes after the number is never read as a line of its own.
-void CheckBareCarriageReturns(std::size_t lineNumber, std::string_view text,
-                              const ScannedLine& scanned, std::vector<Finding>& findings)
+template <NumberReader Read>
+bool DetectNumber(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (text.find('\r') == std::string_view::npos)
-    {
-        return;
-    }
-    std::size_t readUpTo = 0;
-    if (!scanned.number.empty())
-    {
-        readUpTo = EndIn(text, scanned.number);
-    }
-    else if (!scanned.token.empty())
-    {
-        readUpTo = EndIn(text, scanned.token);
-    }
-
-    Finding finding =
-        FindingFor(lineNumber, FindingKind::BareCarriageReturn, Severity::Note, scanned);
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;)
-    {
-        const std::size_t start = cr + 1;
-        const std::size_t next = text.find('\r', start);
-        const std::string_view segment = text.substr(
-            start, next == std::string_view::npos ? std::string_view::npos : next - start);
-        if (start >= readUpTo && !IsBlank(segment))
-        {
-            finding.hiddenLines.emplace_back(segment);
-            if (!AppliesNothingByDesign(ScanSettingsLine(segment)))
-            {
-                finding.severity = Severity::Ignored;
-            }
-        }
-        cr = next;
-    }
-    if (!finding.hiddenLines.empty())
-    {
-        findings.push_back(std::move(finding));
-    }
+    return SettleNumberReading(context, Read, findings);
 }
 
-void CheckNul(std::size_t lineNumber, std::string_view line, const ScannedLine& scanned,
-              std::vector<Finding>& findings)
-{
-    if (!scanned.cutAtNul)
-    {
-        return;
-    }
-    const std::size_t nul = line.find('\0');
-    const std::string_view lost = line.substr(nul);
-    // A line padded with NUL bytes loses nothing.
-    if (std::all_of(lost.begin(), lost.end(),
-                    [](char c) { return c == '\0' || IsSettingsWhiteSpace(c); }))
-    {
-        return;
-    }
-    Finding finding = FindingFor(
-        lineNumber, FindingKind::CutAtNul,
-        scanned.verdict == LineVerdict::Applied ? Severity::Changed : Severity::Ignored, scanned);
-    finding.detail = line.substr(0, nul);
-    findings.push_back(std::move(finding));
-}
+// The rows, in the order they run. The line's own verdict first, from the
+// scan; then what the number says on an applied line; then what else the
+// line holds.
+constexpr std::array<LineDetectorRow, 21> lineDetectors = {{
+    {DetectCutAtNul, true},
+    {DetectByteOrderMark, false},
+    {DetectDisabledSetting, false},
+    {DetectNonBreakingSpace, false},
+    {DetectSectionHeader, false},
+    {DetectQuotedNumber, false},
+    {DetectNotANumberWord, false},
+    {DetectNoNumber, false},
+    {DetectTokenTooLong, false},
+    {DetectUnknownKey, false},
+    {DetectOutOfRange, false},
+    {DetectZeroFallingSpeed, false},
+    {DetectCommentedOutSetting, false},
+    {DetectNumber<ReadComma>, false},
+    {DetectNumber<ReadHexadecimal>, false},
+    {DetectNumber<ReadCutShort>, false},
+    {DetectNumber<ReadGlued>, false},
+    {DetectNumber<ReadTooSmall>, false},
+    {DetectLaterSettings, true},
+    {DetectSettingInRemark, true},
+    {DetectBareCarriageReturn, true},
+}};
 
 } // namespace
 
-Finding FindingFor(std::size_t lineNumber, FindingKind kind, Severity severity,
-                   const ScannedLine& scanned)
+LineContext LineContextFor(std::size_t lineNumber, std::string_view line)
 {
-    Finding finding;
-    finding.lineNumber = lineNumber;
-    finding.kind = kind;
-    finding.severity = severity;
-    finding.token = scanned.token;
-    finding.number = scanned.number;
-    finding.value = scanned.value;
-    finding.rest = scanned.rest;
-    if (scanned.verdict == LineVerdict::Applied || scanned.verdict == LineVerdict::OutOfRange ||
-        scanned.verdict == LineVerdict::ZeroFallingSpeed)
+    LineContext context;
+    context.lineNumber = lineNumber;
+    context.line = line;
+    // The plug-in scans up to the first NUL byte.
+    context.text = line.substr(0, line.find('\0'));
+    context.byteOrderMark = lineNumber == 1 && context.text.starts_with(utf8ByteOrderMark);
+    if (context.byteOrderMark)
     {
-        finding.key = scanned.key;
+        context.text.remove_prefix(utf8ByteOrderMark.size());
     }
-    return finding;
+    context.scanned = ScanSettingsLine(context.text);
+    return context;
 }
 
-void FindLineProblems(std::size_t lineNumber, std::string_view line, const ScannedLine& scanned,
-                      std::vector<Finding>& findings)
+void FindLineProblems(const LineContext& context, std::vector<Finding>& findings, bool alsoRows)
 {
-    // The plug-in scans up to the first NUL byte; the views point into that.
-    const std::string_view scannedText = line.substr(0, line.find('\0'));
-    CheckNul(lineNumber, line, scanned, findings);
-    if (lineNumber == 1 && scannedText.starts_with(utf8ByteOrderMark))
+    bool settled = false;
+    for (const LineDetectorRow& row : lineDetectors)
     {
-        ExplainByteOrderMark(scannedText, scanned, findings);
+        if (row.also)
+        {
+            if (alsoRows)
+            {
+                row.detect(context, findings);
+            }
+        }
+        else if (!settled)
+        {
+            settled = row.detect(context, findings);
+        }
     }
-    else if (!CheckDisabledSetting(lineNumber, scannedText, scanned, findings))
+}
+
+Finding LineFinding(const LineContext& context, FindingKind kind, Severity severity,
+                    std::string headline, std::string fix)
+{
+    return Finding{context.lineNumber, kind, severity, std::move(headline), {}, std::move(fix), {}};
+}
+
+bool Settle(std::vector<Finding>& findings, Finding finding)
+{
+    findings.push_back(std::move(finding));
+    return true;
+}
+
+void Offer(Finding& finding, const std::string& line)
+{
+    if (IsApplied(line))
     {
-        ExplainVerdict(lineNumber, scannedText, scanned, findings);
-        CheckLaterSettings(lineNumber, scannedText, scanned, findings);
+        finding.write.push_back(line);
     }
-    CheckBareCarriageReturns(lineNumber, scannedText, scanned, findings);
+}
+
+void OfferRebuilt(Finding& finding, const std::string& line)
+{
+    std::vector<Finding> own;
+    FindLineProblems(LineContextFor(finding.lineNumber, line), own, false);
+    if (own.empty() || own.front().severity == Severity::Note)
+    {
+        Offer(finding, line);
+        return;
+    }
+    finding.write = own.front().write;
+}
+
+std::string SettingText(const ScannedLine& scanned)
+{
+    return std::string(scanned.token) + " " + std::string(scanned.number);
 }

@@ -1,9 +1,9 @@
 #include "tools/vantrel-cfg/LineLayoutFindings.h"
 
 #include "tools/vantrel-cfg/FileFindings.h"
-#include "tools/vantrel-cfg/LineFindings.h"
+#include "tools/vantrel-cfg/KeySuggestion.h"
 #include "tools/vantrel-cfg/LineText.h"
-#include "tools/vantrel-cfg/NumberFindings.h"
+#include "tools/vantrel-cfg/VisibleText.h"
 
 #include <algorithm>
 #include <array>
@@ -48,14 +48,6 @@ std::string_view LineCommentMarker(std::string_view token)
         }
     }
     return {};
-}
-
-// text up to its first white space.
-std::string_view FirstWordOf(std::string_view text)
-{
-    return text.substr(
-        0, static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsSettingsWhiteSpace) -
-                                    text.begin()));
 }
 
 // Where a remark begins in what follows the number: at "#" or ";" anywhere,
@@ -162,43 +154,12 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
     return later;
 }
 
-void NoteSettingInRemark(std::size_t lineNumber, std::string_view remark,
-                         std::vector<Finding>& findings)
+// The body of a line after another format's comment mark: what the player
+// switched off.
+std::string_view DisabledBody(std::string_view text, std::string_view token,
+                              std::string_view marker)
 {
-    for (std::size_t i = 0; i < remark.size(); ++i)
-    {
-        if (i > 0 && !IsSettingSeparator(remark[i - 1]))
-        {
-            continue;
-        }
-        const std::optional<LaterSetting> later = ReadLaterSetting(remark.substr(i));
-        if (later)
-        {
-            Finding finding = FindingFor(lineNumber, FindingKind::SettingInRemark, Severity::Note,
-                                         ScanSettingsLine(later->line));
-            finding.meant = later->written;
-            finding.detail = LineCommentMarker(FirstWordOf(remark));
-            findings.push_back(std::move(finding));
-            return;
-        }
-    }
-}
-
-} // namespace
-
-// "#Forward_Speed 9", "-- LiftUp_Speed 3", "REM ...": no key begins with the
-// comment marks of other file formats, so the plug-in skips the line, which
-// is what a player who writes it means. The mark the plug-in knows is "//",
-// and that is the only fix worth offering.
-bool CheckDisabledSetting(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                          std::vector<Finding>& findings)
-{
-    const std::string_view marker = LineCommentMarker(scanned.token);
-    if (marker.empty())
-    {
-        return false;
-    }
-    std::string_view body = text.substr(StartIn(text, scanned.token) + marker.size());
+    std::string_view body = text.substr(StartIn(text, token) + marker.size());
     // "##", ";;" and "----" are one mark, as their writer meant.
     if (marker.size() == 1 && marker != "/")
     {
@@ -227,41 +188,74 @@ bool CheckDisabledSetting(std::size_t lineNumber, std::string_view text, const S
             body.remove_suffix(1);
         }
     }
-    const ScannedLine inner = ScanSettingsLine(body);
-    Finding finding = FindingFor(lineNumber, FindingKind::DisabledSetting, Severity::Note, inner);
-    finding.token = scanned.token;
-    finding.detail = marker;
-    if (inner.verdict == LineVerdict::Applied)
+    return body;
+}
+
+// What follows the number (or the token) on a line, up to a bare carriage
+// return, whose lines are the joined-lines row's.
+std::string_view AfterSetting(const LineContext& context)
+{
+    const ScannedLine& scanned = context.scanned;
+    const std::string_view after = scanned.number.empty()
+                                       ? AfterToken(context.text, scanned)
+                                       : context.text.substr(EndIn(context.text, scanned.number));
+    return after.substr(0, after.find('\r'));
+}
+
+bool HoldsSettings(const LineContext& context)
+{
+    const LineVerdict verdict = context.scanned.verdict;
+    return verdict != LineVerdict::Blank && verdict != LineVerdict::Comment &&
+           LineCommentMarker(context.scanned.token).empty();
+}
+
+} // namespace
+
+// "#Forward_Speed 9", "-- LiftUp_Speed 3", "REM ...": no key begins with the
+// comment marks of other file formats, so the plug-in skips the line, which
+// is what a player who writes it means.
+bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& findings)
+{
+    const std::string_view token = context.scanned.token;
+    const std::string_view marker = LineCommentMarker(token);
+    if (marker.empty())
     {
-        finding.suggestion = "// " + std::string(body);
+        return false;
     }
-    findings.push_back(std::move(finding));
-    return true;
+    const ScannedLine inner = ScanSettingsLine(DisabledBody(context.text, token, marker));
+    const bool setting = inner.verdict == LineVerdict::Applied;
+    std::string headline;
+    if (marker == "/")
+    {
+        // "/Forward_Speed 9": a slash short of a comment, so the line is off
+        // only because the word is no key.
+        headline = "skipped: a single \"/\" is no comment mark, but " + Quoted(token) +
+                   " is no key either";
+    }
+    else if (setting)
+    {
+        headline = "skipped, as meant: " + Quoted(token) + " is no key, so " + SettingText(inner) +
+                   " is off";
+    }
+    else
+    {
+        headline = "skipped, as meant: \"" + std::string(marker) +
+                   "\" starts no key (comments here begin with \"//\")";
+    }
+    return Settle(findings, LineFinding(context, FindingKind::DisabledSetting, Severity::Note,
+                                        std::move(headline)));
 }
 
 // "Forward_Speed 6 Falling_Speed 2": the plug-in reads one key and one number
 // per line and ignores the rest, so every later key and number does nothing.
-void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                        std::vector<Finding>& findings)
+bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (scanned.verdict == LineVerdict::Blank || scanned.verdict == LineVerdict::Comment)
+    if (!HoldsSettings(context))
     {
-        return;
+        return false;
     }
-    std::string_view after = scanned.number.empty() ? AfterToken(text, scanned)
-                                                    : text.substr(EndIn(text, scanned.number));
-    // What follows a bare carriage return is the joined-lines finding's.
-    after = after.substr(0, after.find('\r'));
-    // "Forward_Speed 6 # Falling_Speed 2": the player wrote a remark, and
-    // what is in it does nothing, as meant; a note says so, in case the
-    // mark was meant to list settings ("6; Falling_Speed 2"), and never
-    // offers to switch it on.
-    const std::size_t remark = TrailingCommentStart(after);
-    if (remark != std::string_view::npos && !after.substr(remark).starts_with("//"))
-    {
-        NoteSettingInRemark(lineNumber, after.substr(remark), findings);
-    }
-    after = after.substr(0, remark);
+    std::string_view after = AfterSetting(context);
+    after = after.substr(0, TrailingCommentStart(after));
     for (std::size_t i = 0; i < after.size(); ++i)
     {
         const bool startsWord =
@@ -270,55 +264,88 @@ void CheckLaterSettings(std::size_t lineNumber, std::string_view text, const Sca
         {
             continue;
         }
-        const std::string_view word = after.substr(i);
-        const std::optional<LaterSetting> later = ReadLaterSetting(word);
+        const std::optional<LaterSetting> later = ReadLaterSetting(after.substr(i));
         if (!later)
         {
             continue;
         }
-        const ScannedLine moved = ScanSettingsLine(later->line);
+        const std::string shown = later->hint == KeyHint::None ? later->moved : later->written;
         Finding finding =
-            FindingFor(lineNumber, FindingKind::LaterSetting, Severity::Ignored, moved);
-        finding.hint = later->hint;
-        finding.suggestion = later->line;
-        if (later->hint != KeyHint::None)
-        {
-            finding.meant = later->written;
-        }
+            LineFinding(context, FindingKind::LaterSetting, Severity::Ignored,
+                        "one setting per line: " + Quoted(shown) + " after the first does nothing");
         // On a line of its own the number keeps its own troubles: "1,000" is
         // still 1 there, so the fix offers the readings, never a silent 1.
+        const LineContext moved = LineContextFor(context.lineNumber, later->moved);
         std::vector<Finding> own;
-        CheckAppliedNumber(lineNumber, later->moved, ScanSettingsLine(later->moved), own);
-        if (!own.empty())
+        FindLineProblems(moved, own, false);
+        if (own.empty() || own.front().severity == Severity::Note)
         {
-            finding.detail = own.front().meant.empty()
-                                 ? later->moved.substr(later->moved.find(' ') + 1)
-                                 : own.front().meant;
-            if (later->hint == KeyHint::None)
-            {
-                finding.meant = later->moved;
-            }
-            finding.suggestion = own.front().suggestion;
-            finding.alternative = own.front().alternative;
+            finding.fix = "put it on a line of its own";
+            Offer(finding, later->line);
         }
-        const std::optional<Finding> breaker =
-            GlideBreaker(later->key, {moved.value, lineNumber, std::string(moved.number)});
-        findings.push_back(std::move(finding));
-        if (breaker)
+        else
         {
-            findings.push_back(*breaker);
+            finding.detail = "on a line of its own: " + own.front().headline;
+            finding.write = own.front().write;
+            finding.fix = finding.write.empty() ? own.front().fix : "";
+        }
+        findings.push_back(std::move(finding));
+        const ScannedLine alone = ScanSettingsLine(later->line);
+        if (std::optional<Finding> breaker =
+                BreaksGlideFinding(alone.key, alone.value, context.lineNumber))
+        {
+            breaker->detail = "once " + later->line + " is on a line of its own";
+            findings.push_back(std::move(*breaker));
         }
         i += later->end - 1;
     }
+    return false;
+}
+
+// "Forward_Speed 6 # Falling_Speed 2": the player wrote a remark, and what is
+// in it does nothing, as meant; a note says so, in case the mark was meant
+// to list settings ("6; Falling_Speed 2"), and never offers to switch it on.
+bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& findings)
+{
+    if (!HoldsSettings(context))
+    {
+        return false;
+    }
+    const std::string_view after = AfterSetting(context);
+    const std::size_t start = TrailingCommentStart(after);
+    if (start == std::string_view::npos || after.substr(start).starts_with("//"))
+    {
+        return false;
+    }
+    const std::string_view remark = after.substr(start);
+    for (std::size_t i = 0; i < remark.size(); ++i)
+    {
+        if (i > 0 && !IsSettingSeparator(remark[i - 1]))
+        {
+            continue;
+        }
+        if (const std::optional<LaterSetting> later = ReadLaterSetting(remark.substr(i)))
+        {
+            Finding finding =
+                LineFinding(context, FindingKind::SettingInRemark, Severity::Note,
+                            "after the \"" + std::string(LineCommentMarker(FirstWordOf(remark))) +
+                                "\", " + Quoted(later->written) + " is a remark: it does nothing");
+            finding.detail = "if it is meant as a setting, put it on a line of its own";
+            findings.push_back(std::move(finding));
+            return false;
+        }
+    }
+    return false;
 }
 
 // "Forward_Speed\xC2\xA06": a non-breaking space, pasted from a web page,
 // looks like a space but is no white space to the plug-in.
-bool CheckNonBreakingSpace(std::size_t lineNumber, std::string_view text,
-                           const ScannedLine& scanned, std::vector<Finding>& findings)
+bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& findings)
 {
     constexpr std::string_view utf8NonBreakingSpace = "\xC2\xA0";
-    if (text.find('\xA0') == std::string_view::npos)
+    const std::string_view text = context.text;
+    if (context.scanned.verdict == LineVerdict::Applied ||
+        text.find('\xA0') == std::string_view::npos)
     {
         return false;
     }
@@ -341,11 +368,93 @@ bool CheckNonBreakingSpace(std::size_t lineNumber, std::string_view text,
     {
         return false;
     }
-    Finding finding =
-        FindingFor(lineNumber, FindingKind::NonBreakingSpace, Severity::Ignored, scanned);
-    finding.key = meant.key;
-    finding.detail = utf8 ? utf8NonBreakingSpace : "\xA0";
-    finding.suggestion = candidate;
+    Finding finding = LineFinding(context, FindingKind::NonBreakingSpace, Severity::Ignored,
+                                  "a space pasted from a web page is no space to the plug-in: " +
+                                      std::string(meant.token) + " gets no number");
+    finding.detail = std::string("it is a non-breaking space (the bytes ") +
+                     (utf8 ? "C2 A0" : "A0") + "); type a plain space instead";
+    OfferRebuilt(finding, candidate);
+    return Settle(findings, std::move(finding));
+}
+
+// Carriage returns that no line feed follows are white space to the plug-in,
+// so whatever comes after the number is never read as a line of its own.
+bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& findings)
+{
+    const std::string_view text = context.text;
+    const ScannedLine& scanned = context.scanned;
+    if (text.find('\r') == std::string_view::npos)
+    {
+        return false;
+    }
+    std::size_t readUpTo = 0;
+    if (!scanned.number.empty())
+    {
+        readUpTo = EndIn(text, scanned.number);
+    }
+    else if (!scanned.token.empty())
+    {
+        readUpTo = EndIn(text, scanned.token);
+    }
+    std::vector<std::string_view> hidden;
+    bool costs = false;
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;)
+    {
+        const std::size_t start = cr + 1;
+        const std::size_t next = text.find('\r', start);
+        const std::string_view segment = text.substr(
+            start, next == std::string_view::npos ? std::string_view::npos : next - start);
+        if (start >= readUpTo && !IsBlank(segment))
+        {
+            hidden.push_back(segment);
+            const LineVerdict verdict = ScanSettingsLine(segment).verdict;
+            costs = costs || (verdict != LineVerdict::Blank && verdict != LineVerdict::Comment);
+        }
+        cr = next;
+    }
+    if (hidden.empty())
+    {
+        return false;
+    }
+    Finding finding = LineFinding(context, FindingKind::BareCarriageReturn,
+                                  costs ? Severity::Ignored : Severity::Note,
+                                  "line breaks the plug-in does not see join " +
+                                      std::to_string(hidden.size() + 1) + " lines into this one");
+    finding.detail = "it never reads";
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+    {
+        finding.detail += (i == 0 ? " " : ", ") + Quoted(hidden[i]);
+    }
+    if (costs)
+    {
+        finding.fix = "save with Windows line ends (Notepad++: Edit > EOL Conversion > Windows)";
+    }
     findings.push_back(std::move(finding));
-    return true;
+    return false;
+}
+
+bool DetectCutAtNul(const LineContext& context, std::vector<Finding>& findings)
+{
+    const std::string_view line = context.line;
+    const std::size_t nul = line.find('\0');
+    if (nul == std::string_view::npos)
+    {
+        return false;
+    }
+    const std::string_view lost = line.substr(nul);
+    // A line padded with NUL bytes loses nothing.
+    if (std::all_of(lost.begin(), lost.end(),
+                    [](char c) { return c == '\0' || IsSettingsWhiteSpace(c); }))
+    {
+        return false;
+    }
+    Finding finding = LineFinding(
+        context, FindingKind::CutAtNul,
+        context.scanned.verdict == LineVerdict::Applied ? Severity::Changed : Severity::Ignored,
+        "an invisible character ends the line early: the plug-in reads only " +
+            Quoted(context.text));
+    finding.detail = "a zero byte (00) after " + Quoted(context.text);
+    finding.fix = "delete the line and type it again";
+    findings.push_back(std::move(finding));
+    return false;
 }

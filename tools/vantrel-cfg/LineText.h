@@ -3,6 +3,7 @@
 #include "settings/SettingsLine.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Small text helpers the line detectors share. White space is the plug-in's.
@@ -42,6 +43,17 @@ inline std::string_view TrimLeft(std::string_view text)
     return text;
 }
 
+// text up to its first white space.
+inline std::string_view FirstWordOf(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && !IsSettingsWhiteSpace(text[end]))
+    {
+        ++end;
+    }
+    return text.substr(0, end);
+}
+
 inline bool IsBlank(std::string_view text)
 {
     return TrimLeft(text).empty();
@@ -61,6 +73,14 @@ inline std::size_t EndIn(std::string_view text, std::string_view part)
 inline std::string_view AfterToken(std::string_view text, const ScannedLine& scanned)
 {
     return scanned.token.empty() ? text : text.substr(EndIn(text, scanned.token));
+}
+
+// A player's text inside a headline, cut so that the headline stays one line.
+inline std::string Clipped(std::string_view text)
+{
+    constexpr std::size_t longest = 16;
+    return text.size() <= longest ? std::string(text)
+                                  : std::string(text.substr(0, longest - 3)) + "...";
 }
 
 inline bool IsApplied(std::string_view line)

@@ -1,9 +1,12 @@
 #include "tools/vantrel-cfg/NumberFindings.h"
 
-#include "tools/vantrel-cfg/LineFindings.h"
+#include "settings/DecimalNumber.h"
 #include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/VisibleText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -85,84 +88,90 @@ bool FullStopGroups(std::string_view number, std::string_view rest, std::size_t&
     return length > 0;
 }
 
+} // namespace
+
 // "5,1" is 5 to the plug-in; "1,000" is 1, and may mean a thousand or one.
-bool CheckComma(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                std::vector<Finding>& findings)
+std::optional<NumberReading> ReadComma(std::string_view number, std::string_view rest)
 {
-    const std::string_view rest = scanned.rest;
     if (rest.size() < 2 || rest[0] != ',' || !IsDigit(rest[1]))
     {
-        return false;
+        return std::nullopt;
     }
-    const std::size_t restStart = StartIn(text, rest);
-    std::string decimalReading(text);
-    decimalReading[restStart] = '.';
-    const std::string_view number = scanned.number;
-    if (number.find('.') != std::string_view::npos)
+    const std::string fraction(rest.substr(1, DigitsAt(rest, 1)));
+    // "12.000,5": full stops between the thousands and a decimal comma.
+    // Never a number with two full stops.
+    std::string decimal;
+    if (number.find('.') == std::string_view::npos)
     {
-        // "12.000,5": full stops between the thousands and a decimal comma.
-        // Never a number with two full stops.
-        decimalReading.clear();
-        if (IsFullStopGrouped(Unsigned(number)))
-        {
-            decimalReading = std::string(text.substr(0, StartIn(text, number))) +
-                             WithoutCharacter(number, '.') + "." + std::string(rest.substr(1));
-        }
+        decimal = std::string(number) + "." + fraction;
     }
-
-    const std::size_t groups = ThousandsGroups(scanned.number, rest);
-    if (groups > 0)
+    else if (IsFullStopGrouped(Unsigned(number)))
     {
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::ThousandsSeparator, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 4 * groups));
-        std::string thousandsReading(text.substr(0, restStart));
-        for (std::size_t group = 0; group < groups; ++group)
-        {
-            thousandsReading += rest.substr(4 * group + 1, 3);
-        }
-        thousandsReading += rest.substr(4 * groups);
-        if (IsApplied(thousandsReading))
-        {
-            finding.suggestion = thousandsReading;
-        }
-        // "1,000,000" has no decimal reading.
-        if (groups == 1 && !decimalReading.empty() && IsApplied(decimalReading))
-        {
-            finding.alternative = decimalReading;
-        }
-        findings.push_back(std::move(finding));
-        return true;
+        decimal = WithoutCharacter(number, '.') + "." + fraction;
     }
-
-    Finding finding = FindingFor(lineNumber, FindingKind::DecimalComma, Severity::Changed, scanned);
-    finding.meant =
-        std::string(scanned.number) + std::string(rest.substr(0, 1 + DigitsAt(rest, 1)));
-    if (!decimalReading.empty() && IsApplied(decimalReading))
+    const std::size_t groups = ThousandsGroups(number, rest);
+    if (groups == 0)
     {
-        finding.suggestion = decimalReading;
+        return NumberReading{FindingKind::DecimalComma,
+                             1 + fraction.size(),
+                             "a comma is no decimal mark",
+                             {decimal},
+                             "write the number with no separators between the thousands, and a "
+                             "full stop for the decimal mark"};
     }
-    findings.push_back(std::move(finding));
-    return true;
+    const std::string thousands =
+        std::string(number) + WithoutCharacter(rest.substr(0, 4 * groups), ',');
+    // "1,000,000" has no decimal reading.
+    if (groups > 1 || decimal.empty())
+    {
+        return NumberReading{FindingKind::ThousandsSeparator,
+                             4 * groups,
+                             "a comma ends the number",
+                             {thousands},
+                             "write the number without commas"};
+    }
+    return NumberReading{FindingKind::ThousandsSeparator,
+                         4,
+                         "a comma ends the number",
+                         {thousands, decimal},
+                         "the first if you mean " + thousands +
+                             ", the second if the comma is a decimal mark"};
 }
 
-struct CutShort
+std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::string_view rest)
 {
-    FindingKind kind;
-    std::size_t length = 0; // how much of rest the player meant as part of the number
-    std::string reading;    // the number meant, when only one is possible; else empty
-};
+    if (Unsigned(number) != "0" || rest.size() < 2 || (rest[0] != 'x' && rest[0] != 'X') ||
+        !IsHexDigit(rest[1]))
+    {
+        return std::nullopt;
+    }
+    const std::size_t digits = RunAt(rest, 1, IsHexDigit);
+    unsigned long long value = 0;
+    const std::string_view hex = rest.substr(1, digits);
+    std::string reading;
+    if (std::from_chars(hex.data(), hex.data() + hex.size(), value, 16).ec == std::errc{})
+    {
+        reading = std::string(number.starts_with('-') ? "-" : "") + std::to_string(value);
+    }
+    return NumberReading{FindingKind::Hexadecimal,
+                         1 + digits,
+                         "it reads no hexadecimal",
+                         {reading},
+                         "write the number in decimal"};
+}
 
-// A number the plug-in stops reading early, and what it was probably meant
-// to be, when that is beyond doubt.
-std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view rest)
+// A number the plug-in stops reading early at a separator, a second full
+// stop, a fraction's "/" or an "e" without digits, and what it was probably
+// meant to be, when that is beyond doubt.
+std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_view rest)
 {
     if (rest.empty())
     {
         return std::nullopt;
     }
     const std::string_view digits = Unsigned(number);
-    const std::string sign(number.substr(0, number.size() - digits.size()));
+    constexpr const char* groupsWhy = "a separator ends the number";
+    constexpr const char* groupsFix = "write the number without separators";
     std::size_t length = 0;
     if (IsLeadingGroup(digits))
     {
@@ -171,9 +180,12 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
             length = GroupsLength(rest, separator);
             if (length > 0)
             {
-                return CutShort{FindingKind::DigitGroups, length,
-                                std::string(number) +
-                                    WithoutCharacter(rest.substr(0, length), separator)};
+                return NumberReading{
+                    FindingKind::DigitGroups,
+                    length,
+                    groupsWhy,
+                    {std::string(number) + WithoutCharacter(rest.substr(0, length), separator)},
+                    groupsFix};
             }
         }
     }
@@ -188,11 +200,15 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
             reading += "." + std::string(rest.substr(length + 1, fraction));
             length += 1 + fraction;
         }
-        return CutShort{FindingKind::DigitGroups, length, reading};
+        return NumberReading{FindingKind::DigitGroups, length, groupsWhy, {reading}, groupsFix};
     }
     if (rest.size() >= 2 && rest[0] == '.' && IsDigit(rest[1]))
     {
-        return CutShort{FindingKind::SecondFullStop, 1 + DigitsAt(rest, 1), {}};
+        return NumberReading{FindingKind::SecondFullStop,
+                             1 + DigitsAt(rest, 1),
+                             "a second full stop ends it",
+                             {},
+                             "write one number, with one full stop at most"};
     }
     if (DigitsAt(digits, 0) == digits.size() && rest.size() >= 2 && rest[0] == '/' &&
         IsDigit(rest[1]))
@@ -208,94 +224,135 @@ std::optional<CutShort> ReadCutShort(std::string_view number, std::string_view r
         std::string reading;
         if (divisor != 0.0 && std::isfinite(quotient) && (quotient != 0.0f || numerator == 0.0))
         {
-            reading = sign + NumberText(quotient);
+            reading =
+                std::string(number.substr(0, number.size() - digits.size())) + NumberText(quotient);
         }
-        return CutShort{FindingKind::Fraction, length, reading};
+        return NumberReading{FindingKind::Fraction,
+                             length,
+                             "it reads no fractions",
+                             {reading},
+                             "write the fraction as a decimal number"};
     }
     if (rest[0] == 'e' || rest[0] == 'E')
     {
         length = rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
-        return CutShort{FindingKind::DanglingExponent, length, std::string(number)};
-    }
-    if (rest[0] == '%')
-    {
-        // 150% of what? The plug-in's factors are plain numbers, and which
-        // one was meant is the player's to say.
-        return CutShort{FindingKind::TrailingUnit, 1, {}};
-    }
-    if (rest[0] == 'x' || rest[0] == 'X')
-    {
-        return CutShort{FindingKind::TrailingUnit, 1, std::string(number)};
+        return NumberReading{FindingKind::DanglingExponent,
+                             length,
+                             "an \"e\" needs digits after it",
+                             {std::string(number)},
+                             "write the exponent's digits, as in 1e3"};
     }
     return std::nullopt;
 }
 
-bool CheckCutShort(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                   std::vector<Finding>& findings)
+namespace
 {
-    const std::optional<CutShort> cut = ReadCutShort(scanned.number, scanned.rest);
-    if (!cut)
-    {
-        return false;
-    }
-    Finding finding = FindingFor(lineNumber, cut->kind, Severity::Changed, scanned);
-    finding.meant = std::string(scanned.number) + std::string(scanned.rest.substr(0, cut->length));
-    if (!cut->reading.empty())
-    {
-        const std::string candidate = std::string(text.substr(0, StartIn(text, scanned.number))) +
-                                      cut->reading + std::string(scanned.rest.substr(cut->length));
-        if (IsApplied(candidate))
-        {
-            finding.suggestion = candidate;
-        }
-    }
-    findings.push_back(std::move(finding));
-    return true;
+
+// Letters a quick hand types for a digit: O and o for 0, l and I for 1.
+char DigitForSlip(char c)
+{
+    return c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : '\0';
 }
+
+// Characters that read as part of a number to a player; the plug-in stops
+// at each of them.
+constexpr std::string_view partsOfNumbers = ",.ex/%";
 
 } // namespace
 
-void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                        std::vector<Finding>& findings)
+// One rule for whatever touches the number with no white space between: a
+// slip of the keyboard or a piece of a number changes what was meant; a
+// unit or a suffix is ignored as the player expects, and only noted.
+std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view rest)
 {
-    if (CheckComma(lineNumber, text, scanned, findings))
+    // A remark glued to the number is the remark rows' to speak of;
+    // "Forward_Speed 7, Falling_Speed 2" a list, the later-settings row's.
+    if (rest.empty() || IsSettingsWhiteSpace(rest[0]) || rest.starts_with("//") ||
+        ((rest[0] == '#' || rest[0] == ';' || rest[0] == ',') && rest.size() > 1 &&
+         !(rest[0] == ',' && IsBlank(rest.substr(1)))))
     {
-        return;
+        return std::nullopt;
     }
-    const std::string_view rest = scanned.rest;
-
-    const bool negative = scanned.number.starts_with('-');
-    if (Unsigned(scanned.number) == "0" && rest.size() >= 2 && (rest[0] == 'x' || rest[0] == 'X') &&
-        IsHexDigit(rest[1]))
+    const std::string_view glued = rest.substr(
+        0, static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), IsSettingsWhiteSpace) -
+                                    rest.begin()));
+    const std::string shown = Quoted(glued.substr(0, 1));
+    if (DigitForSlip(glued[0]) != '\0')
     {
-        const std::size_t digits = RunAt(rest, 1, IsHexDigit);
-        Finding finding =
-            FindingFor(lineNumber, FindingKind::Hexadecimal, Severity::Changed, scanned);
-        finding.meant = std::string(scanned.number) + std::string(rest.substr(0, 1 + digits));
-        unsigned long long meantValue = 0;
-        const std::string_view hex = rest.substr(1, digits);
-        if (std::from_chars(hex.data(), hex.data() + hex.size(), meantValue, 16).ec == std::errc{})
+        // "2O": every glued letter that can stand for a digit, and digits.
+        std::string digits(number);
+        for (const char c : glued)
         {
-            const std::size_t numberStart = StartIn(text, scanned.number);
-            const std::string candidate = std::string(text.substr(0, numberStart)) +
-                                          (negative ? "-" : "") + std::to_string(meantValue) +
-                                          std::string(rest.substr(1 + digits));
-            if (IsApplied(candidate))
-            {
-                finding.suggestion = candidate;
-            }
+            digits += IsDigit(c) ? c : DigitForSlip(c);
         }
-        findings.push_back(std::move(finding));
-        return;
+        return NumberReading{FindingKind::GluedToNumber,
+                             glued.size(),
+                             "the letter " + shown + " ends the number",
+                             {digits.find('\0') == std::string::npos ? digits : ""},
+                             "write the number with digits only"};
     }
+    if (partsOfNumbers.find(glued[0]) == std::string_view::npos)
+    {
+        return NumberReading{FindingKind::UnitAfterNumber, 0, Quoted(glued), {}, {}};
+    }
+    // 150% of what? The plug-in's factors are plain numbers, and which one
+    // was meant is the player's to say.
+    const bool percent = glued[0] == '%';
+    return NumberReading{FindingKind::GluedToNumber,
+                         glued.size(),
+                         "the " + shown + " ends the number",
+                         {glued.size() == 1 && !percent ? std::string(number) : ""},
+                         percent ? "write the factor as a plain number: 150% would be 1.5"
+                                 : "write the number the setting should be, digits only"};
+}
 
-    if (CheckCutShort(lineNumber, text, scanned, findings))
+bool SettleNumberReading(const LineContext& context, NumberReader read,
+                         std::vector<Finding>& findings)
+{
+    const ScannedLine& scanned = context.scanned;
+    if (scanned.verdict != LineVerdict::Applied)
     {
-        return;
+        return false;
     }
-    if (scanned.value == 0.0f && WrittenAsNonZero(scanned.number))
+    std::optional<NumberReading> reading = read(scanned.number, scanned.rest);
+    if (!reading)
     {
-        findings.push_back(
-            FindingFor(lineNumber, FindingKind::TooSmall, Severity::Changed, scanned));
+        return false;
     }
+    const std::string_view text = context.text;
+    const std::string reads = "the plug-in reads " + PlayerNumberText(scanned.value);
+    const bool unit = reading->kind == FindingKind::UnitAfterNumber;
+    Finding finding =
+        LineFinding(context, reading->kind, unit ? Severity::Note : Severity::Changed,
+                    unit ? reads + " and ignores the " + reading->why + " after it"
+                         : reads + ", not " +
+                               Clipped(std::string(scanned.number) +
+                                       std::string(scanned.rest.substr(0, reading->length))) +
+                               ": " + reading->why);
+    for (const std::string& number : reading->numbers)
+    {
+        if (!number.empty())
+        {
+            Offer(finding, std::string(text.substr(0, StartIn(text, scanned.number))) + number +
+                               std::string(scanned.rest.substr(reading->length)));
+        }
+    }
+    if (finding.write.empty() || finding.write.size() == 2)
+    {
+        finding.fix = reading->fix;
+    }
+    return Settle(findings, std::move(finding));
+}
+
+std::optional<NumberReading> ReadTooSmall(std::string_view number, std::string_view)
+{
+    if (DecimalToFloat(number) != 0.0f || !WrittenAsNonZero(number))
+    {
+        return std::nullopt;
+    }
+    return NumberReading{FindingKind::TooSmall,
+                         0,
+                         "it is too close to 0 to hold",
+                         {},
+                         "write 0, or a number with at most 44 zeros after the full stop"};
 }

@@ -1,13 +1,36 @@
 #pragma once
 
-#include "settings/SettingsLine.h"
-#include "tools/vantrel-cfg/Finding.h"
+#include "tools/vantrel-cfg/LineFindings.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-// An applied number that the plug-in reads differently from what the player
-// wrote: "5,1" is 5, "1,000" is 1 and "0x10" is 0. text is what was scanned.
-void CheckAppliedNumber(std::size_t lineNumber, std::string_view text, const ScannedLine& scanned,
-                        std::vector<Finding>& findings);
+// Readers for an applied line whose number the plug-in reads otherwise than
+// written: each looks at the number the plug-in read and what follows it,
+// and says what was probably meant.
+
+struct NumberReading
+{
+    FindingKind kind;
+    std::size_t length; // how much of what follows was meant as part of the number
+    std::string why;    // why the plug-in stops where it does; UnitAfterNumber: the unit
+    std::vector<std::string> numbers; // the numbers meant, likeliest first; "" when unclear
+    std::string fix;                  // when no line can be offered, or to choose between two
+};
+
+using NumberReader = std::optional<NumberReading> (*)(std::string_view number,
+                                                      std::string_view rest);
+
+std::optional<NumberReading> ReadComma(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadTooSmall(std::string_view number, std::string_view rest);
+
+// The row for one reader: speaks, and settles the line, when read finds
+// something in an applied line.
+bool SettleNumberReading(const LineContext& context, NumberReader read,
+                         std::vector<Finding>& findings);

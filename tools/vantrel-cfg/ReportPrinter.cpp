@@ -1,6 +1,5 @@
 #include "tools/vantrel-cfg/ReportPrinter.h"
 
-#include "tools/vantrel-cfg/Explain.h"
 #include "tools/vantrel-cfg/NumberText.h"
 #include "tools/vantrel-cfg/VisibleText.h"
 
@@ -11,15 +10,6 @@
 
 namespace
 {
-
-// The lines that something was ignored on, and those where something was
-// only changed; a line with both counts as ignored.
-struct AffectedLines
-{
-    std::set<std::size_t> ignored;
-    std::set<std::size_t> changed;
-    std::set<std::size_t> breaking; // a value from the line breaks the glide
-};
 
 // A file that is not text has the same finding on every line; after this
 // many of one kind the rest are only counted.
@@ -40,61 +30,110 @@ Colour ColourOf(Severity severity)
     return Colour::Cyan;
 }
 
+// The lines each severity is found on; a line counts once, under the
+// worst of its findings.
+std::map<Severity, std::set<std::size_t>> AffectedLines(const CheckReport& report)
+{
+    std::map<std::size_t, Severity> worst;
+    for (const Finding& finding : report.findings)
+    {
+        const auto [at, added] = worst.emplace(finding.lineNumber, finding.severity);
+        at->second = std::max(at->second, finding.severity);
+    }
+    std::map<Severity, std::set<std::size_t>> affected;
+    for (const auto& [line, severity] : worst)
+    {
+        affected[severity].insert(line);
+    }
+    return affected;
+}
+
+std::string Verdict(const CheckReport& report)
+{
+    std::map<Severity, std::set<std::size_t>> affected = AffectedLines(report);
+    if (affected[Severity::Ignored].contains(0))
+    {
+        return "Nothing in this file is applied: see below.";
+    }
+    const bool anyApplied =
+        std::any_of(report.effective.begin(), report.effective.end(),
+                    [](const EffectiveSetting& setting) { return setting.line != 0; });
+    if (report.empty)
+    {
+        return "The file is empty: the plug-in uses its defaults.";
+    }
+    std::string summary;
+    for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
+    {
+        const std::size_t n = affected[severity].size();
+        if (n == 0)
+        {
+            continue;
+        }
+        summary += summary.empty() ? "" : ", ";
+        summary += std::to_string(n) + (n == 1 ? " line " : " lines ");
+        summary += severity == Severity::Breaks ? (n == 1 ? "breaks the glide" : "break the glide")
+                                                : std::string(SeverityLabel(severity));
+    }
+    if (!summary.empty())
+    {
+        return summary + ": see below.";
+    }
+    return anyApplied ? "OK: every setting in the file is applied as written."
+                      : "OK: the file sets nothing, so the plug-in uses its defaults.";
+}
+
+// The line as the player sees it in an editor: without the mark at the
+// start of the file, and up to a line break that only the plug-in misses.
+std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
+{
+    std::string_view line = report.lines[lineNumber - 1];
+    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+    {
+        line.remove_prefix(3);
+    }
+    const std::size_t cr = line.find('\r');
+    if (cr != std::string_view::npos && cr + 1 < line.size())
+    {
+        return Quoted(line.substr(0, cr)) + " and more";
+    }
+    return Quoted(line);
+}
+
 void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle& style)
 {
-    const Explanation explanation = Explain(finding);
-    out << "  " << style.Paint(explanation.label + ":", ColourOf(finding.severity)) << " "
-        << explanation.reason << "\n";
-    for (const std::string& line : explanation.lines)
+    out << "  "
+        << style.Paint(std::string(SeverityLabel(finding.severity)) + ":",
+                       ColourOf(finding.severity))
+        << " " << finding.headline << "\n";
+    if (!finding.detail.empty())
     {
-        out << "      " << Quoted(line) << "\n";
+        out << "    " << finding.detail << "\n";
     }
-    if (!explanation.fix.empty())
+    if (!finding.fix.empty())
     {
-        out << "  fix: " << explanation.fix << "\n";
+        out << "  fix: " << finding.fix << "\n";
     }
-    if (!finding.suggestion.empty() && finding.severity != Severity::Note)
+    if (!finding.write.empty())
     {
-        out << "  " << style.Paint("write:", Colour::Green) << " " << Quoted(finding.suggestion)
-            << "\n";
-    }
-    if (!finding.alternative.empty())
-    {
-        out << "  " << style.Paint("or write:", Colour::Green) << " " << Quoted(finding.alternative)
-            << "\n";
-    }
-}
-
-void Count(AffectedLines& affected, const Finding& finding)
-{
-    switch (finding.severity)
-    {
-    case Severity::Ignored:
-        affected.ignored.insert(finding.lineNumber);
-        break;
-    case Severity::Changed:
-        affected.changed.insert(finding.lineNumber);
-        break;
-    case Severity::Breaks:
-        affected.breaking.insert(finding.lineNumber);
-        break;
-    case Severity::Note:
-        break;
+        out << "  " << style.Paint("write:", Colour::Green);
+        for (std::size_t i = 0; i < finding.write.size(); ++i)
+        {
+            out << (i == 0 ? " " : " or ") << Quoted(finding.write[i]);
+        }
+        out << "\n";
     }
 }
 
-// Every finding under the line it is about, the line shown as written.
-AffectedLines PrintFindings(std::ostream& out, const CheckReport& report,
-                            const TerminalStyle& style)
+// Every finding under the line it is about.
+void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalStyle& style)
 {
-    AffectedLines affected;
     std::map<FindingKind, std::size_t> shownOfKind;
     std::set<std::size_t> unshownLines;
     std::size_t unshown = 0;
     std::size_t shownLine = static_cast<std::size_t>(-1);
     for (const Finding& finding : report.findings)
     {
-        Count(affected, finding);
         if (++shownOfKind[finding.kind] > maxShownPerKind)
         {
             ++unshown;
@@ -103,17 +142,13 @@ AffectedLines PrintFindings(std::ostream& out, const CheckReport& report,
         }
         if (finding.lineNumber != shownLine)
         {
+            // No blank lines between them: the indent sets the lines apart,
+            // and a short report fits a console window.
             shownLine = finding.lineNumber;
-            out << "\n";
-            if (shownLine == 0)
-            {
-                out << style.Paint("whole file:", Colour::Bold) << "\n";
-            }
-            else
-            {
-                out << style.Paint("line " + std::to_string(shownLine) + ":", Colour::Bold) << " "
-                    << Quoted(report.lines[shownLine - 1]) << "\n";
-            }
+            out << style.Paint(shownLine == 0 ? "whole file:"
+                                              : "line " + std::to_string(shownLine) + ":",
+                               Colour::Bold);
+            out << (shownLine == 0 ? std::string() : " " + ShownLine(report, shownLine)) << "\n";
         }
         PrintFinding(out, finding, style);
     }
@@ -123,45 +158,6 @@ AffectedLines PrintFindings(std::ostream& out, const CheckReport& report,
             << unshownLines.size() << (unshownLines.size() == 1 ? " more line" : " more lines")
             << ", not shown.\n";
     }
-    for (const std::size_t line : affected.ignored)
-    {
-        affected.changed.erase(line);
-    }
-    return affected;
-}
-
-void PrintVerdict(std::ostream& out, const AffectedLines& affected, const TerminalStyle& style)
-{
-    out << "\n";
-    if (affected.ignored.contains(0))
-    {
-        out << style.Paint("Nothing in this file is applied as written.", Colour::Red) << "\n";
-        return;
-    }
-    if (affected.ignored.empty() && affected.changed.empty() && affected.breaking.empty())
-    {
-        out << style.Paint("OK: every setting in the file is applied as written.", Colour::Green)
-            << "\n";
-        return;
-    }
-    auto count = [](std::size_t n, const char* what)
-    { return std::to_string(n) + (n == 1 ? " line " : " lines ") + what; };
-    std::string summary;
-    if (!affected.ignored.empty())
-    {
-        summary = count(affected.ignored.size(), "ignored");
-    }
-    if (!affected.changed.empty())
-    {
-        summary += (summary.empty() ? "" : ", ") + count(affected.changed.size(), "changed");
-    }
-    if (!affected.breaking.empty())
-    {
-        const std::size_t n = affected.breaking.size();
-        summary += (summary.empty() ? "" : ", ") + std::to_string(n) +
-                   (n == 1 ? " line breaks" : " lines break") + " the glide";
-    }
-    out << style.Paint(summary + ": see above.", Colour::Red) << "\n";
 }
 
 } // namespace
@@ -188,9 +184,10 @@ void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
 void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
                       const TerminalStyle& style)
 {
-    out << "Checking " << path << " (" << report.lines.size()
+    const bool problems = report.HasProblems();
+    out << style.Paint(Verdict(report), problems ? Colour::Red : Colour::Green) << "\n"
+        << "Checking " << path << " (" << report.lines.size()
         << (report.lines.size() == 1 ? " line" : " lines") << ")\n";
-    const AffectedLines affected = PrintFindings(out, report, style);
+    PrintFindings(out, report, style);
     PrintEffectiveValues(out, report);
-    PrintVerdict(out, affected, style);
 }

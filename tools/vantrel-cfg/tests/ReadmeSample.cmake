@@ -1,0 +1,20 @@
+# The sample report in the README is the checker's real output: takes the
+# sample file and its report from README, writes the file to
+# WORKING_DIRECTORY/Vantrel.cfg and runs RunCli.cmake to compare.
+#
+#   -DREADME=README.md -DPROGRAM=... -DEMULATOR=... -DWORKING_DIRECTORY=dir
+file(READ "${README}" readme)
+string(REGEX MATCH "For this file\n\n```\n([^`]*)```" sample "${readme}")
+set(sample "${CMAKE_MATCH_1}")
+string(REGEX MATCH "`vantrel-cfg check Vantrel.cfg` prints:\n\n```\n([^`]*)```" report "${readme}")
+set(report "${CMAKE_MATCH_1}")
+if(sample STREQUAL "" OR report STREQUAL "")
+  message(FATAL_ERROR "no sample file and report found in ${README}")
+endif()
+file(REMOVE_RECURSE "${WORKING_DIRECTORY}")
+file(WRITE "${WORKING_DIRECTORY}/Vantrel.cfg" "${sample}")
+file(WRITE "${WORKING_DIRECTORY}/../readme-report.txt" "${report}")
+set(ARGS "check|Vantrel.cfg")
+set(EXIT 1)
+set(STDOUT_FILE "${WORKING_DIRECTORY}/../readme-report.txt")
+include("${CMAKE_CURRENT_LIST_DIR}/RunCli.cmake")
