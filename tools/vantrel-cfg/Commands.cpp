@@ -180,7 +180,7 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
                  std::ostream& err)
 {
     std::ofstream picture(PathFromUtf8(arguments.svgPath), std::ios::out | std::ios::binary);
-    picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}));
+    picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}), "");
     picture.close();
     if (!picture)
     {

@@ -1,0 +1,400 @@
+#include "svgplot/SvgPlot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double width = 800;
+constexpr double plotLeft = 80;
+constexpr double plotRight = width - 30;
+constexpr double plotHeight = 310;
+constexpr double titleBaseline = 28;
+constexpr double warningStep = 19;
+constexpr double legendRowStep = 22;
+constexpr double legendSample = 30; // the length of line shown for each series
+constexpr double legendGap = 24;    // between entries on one row
+constexpr double dotRadius = 3.5;
+constexpr double labelFontSize = 12;
+constexpr const char* warningColour = "#b00020";
+
+constexpr double titleFontSize = 16;
+constexpr double warningFontSize = 13;
+constexpr double legendFontSize = 12;
+constexpr double axisFontSize = 12;
+
+std::string Decimals(double value, int decimals)
+{
+    char text[64];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, result.ptr);
+}
+
+std::string Fixed(double value)
+{
+    return Decimals(value, 1);
+}
+
+std::string Escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// A round step, 1, 2 or 5 times a power of ten, for about five ticks.
+double TickStep(double span)
+{
+    const double raw = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0})
+    {
+        if (factor * power >= raw)
+        {
+            return factor * power;
+        }
+    }
+    return 10 * power;
+}
+
+// Up to six significant digits, so that the ticks of huge or tiny ranges stay short.
+std::string TickText(double value, double step)
+{
+    char text[64];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, std::abs(value) < step / 2 ? 0.0 : value,
+                      std::chars_format::general, 6);
+    return std::string(text, result.ptr);
+}
+
+struct Axis
+{
+    double low = infinity;
+    double high = -infinity;
+    double step = 1;
+
+    void Include(double value)
+    {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+
+    // Widened to whole ticks, and to something when it is one value.
+    void Round()
+    {
+        if (!(low <= high))
+        {
+            low = 0;
+            high = 1;
+        }
+        if (low == high)
+        {
+            low -= 1;
+            high += 1;
+        }
+        step = TickStep(high - low);
+        low = std::floor(low / step) * step;
+        high = std::ceil(high / step) * step;
+    }
+
+    int Ticks() const { return static_cast<int>(std::lround((high - low) / step)); }
+    double Tick(int tick) const { return low + tick * step; }
+};
+
+std::string Text(double x, double y, const std::string& text, const std::string& attributes)
+{
+    return "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\"" +
+           (attributes.empty() ? "" : " " + attributes) + ">" + Escaped(text) + "</text>\n";
+}
+
+std::string Line(double x1, double y1, double x2, double y2, const std::string& attributes)
+{
+    return "<line x1=\"" + Fixed(x1) + "\" y1=\"" + Fixed(y1) + "\" x2=\"" + Fixed(x2) +
+           "\" y2=\"" + Fixed(y2) + "\" " + attributes + "/>\n";
+}
+
+std::string Stroke(const PlotSeries& series)
+{
+    return "stroke=\"" + Escaped(series.colour) + "\" stroke-width=\"2.5\"" +
+           (series.dashed ? " stroke-dasharray=\"7 4\"" : "");
+}
+
+// Legend entries flow left to right and wrap to further rows. Returns where
+// the next thing may start.
+double Legend(std::string& svg, const std::vector<PlotSeries>& series, double top)
+{
+    svg += "<g font-size=\"" + Fixed(legendFontSize) + "\" fill=\"#333\">\n";
+    double x = plotLeft;
+    double baseline = top + legendFontSize;
+    for (const PlotSeries& entry : series)
+    {
+        const double entryWidth =
+            legendSample + 8 + TextBox(entry.name, legendFontSize, 0, 0).width;
+        if (x > plotLeft && x + entryWidth > plotRight)
+        {
+            x = plotLeft;
+            baseline += legendRowStep;
+        }
+        svg += Line(x, baseline - 4, x + legendSample, baseline - 4, Stroke(entry));
+        svg += Text(x + legendSample + 8, baseline, entry.name, "");
+        x += entryWidth + legendGap;
+    }
+    svg += "</g>\n";
+    return series.empty() ? top : baseline + legendRowStep - legendFontSize;
+}
+
+// Lines of text no wider than maxWidth, broken between words.
+std::vector<std::string> Wrapped(const std::string& text, double fontSize, double maxWidth)
+{
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        std::size_t end = text.find(' ', start);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string word = text.substr(start, end - start);
+        const std::string joined = lines.back().empty() ? word : lines.back() + " " + word;
+        if (!lines.back().empty() && TextBox(joined, fontSize, 0, 0).width > maxWidth)
+        {
+            lines.push_back(word);
+        }
+        else
+        {
+            lines.back() = joined;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool Finite(const PlotPoint& point)
+{
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+} // namespace
+
+bool Overlap(const LabelBox& a, const LabelBox& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+LabelBox TextBox(const std::string& text, double fontSize, double x, double baseline)
+{
+    // Letters, not bytes: a continuation byte of UTF-8 adds no width.
+    const auto letters =
+        std::count_if(text.begin(), text.end(),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return {x, baseline - 0.9 * fontSize, 0.6 * fontSize * static_cast<double>(letters),
+            1.2 * fontSize};
+}
+
+std::vector<LabelBox> PlaceLabels(const std::vector<WantedLabel>& wanted,
+                                  const std::vector<LabelBox>& obstacles, const LabelBox& area)
+{
+    std::vector<LabelBox> placed;
+    auto fits = [&](const LabelBox& box)
+    {
+        const bool inside = box.x >= area.x && box.y >= area.y &&
+                            box.x + box.width <= area.x + area.width &&
+                            box.y + box.height <= area.y + area.height;
+        auto hits = [&](const LabelBox& other) { return Overlap(box, other); };
+        return inside && std::none_of(placed.begin(), placed.end(), hits) &&
+               std::none_of(obstacles.begin(), obstacles.end(), hits);
+    };
+    for (const WantedLabel& label : wanted)
+    {
+        const LabelBox& box = label.box;
+        const LabelBox mirrored{2 * label.anchorX - box.x - box.width, box.y, box.width,
+                                box.height};
+        const int shifts = static_cast<int>(area.height / box.height) + 1;
+        LabelBox chosen = box;
+        bool found = false;
+        for (int shift = 0; shift <= shifts && !found; ++shift)
+        {
+            for (const int sign : {1, -1})
+            {
+                for (const LabelBox& side : {box, mirrored})
+                {
+                    const LabelBox candidate{side.x, side.y + sign * shift * box.height, side.width,
+                                             side.height};
+                    if (!found && fits(candidate))
+                    {
+                        chosen = candidate;
+                        found = true;
+                    }
+                }
+            }
+        }
+        placed.push_back(chosen);
+    }
+    return placed;
+}
+
+std::string SvgPlotText(const Plot& plot)
+{
+    std::string header =
+        Text(plotLeft, titleBaseline, plot.title,
+             "font-size=\"" + Fixed(titleFontSize) + "\" font-weight=\"bold\" fill=\"#222\"");
+    double top = titleBaseline + 6;
+    for (const std::string& warning : plot.warnings)
+    {
+        for (const std::string& line : Wrapped(warning, warningFontSize, plotRight - plotLeft))
+        {
+            top += warningStep;
+            header += Text(plotLeft, top, line,
+                           "font-size=\"" + Fixed(warningFontSize) +
+                               "\" font-weight=\"bold\" fill=\"" + warningColour + "\"");
+        }
+    }
+    const double plotTop = Legend(header, plot.series, top + 12) + 18;
+    const double plotBottom = plotTop + plotHeight;
+    const double height = plotBottom + 60;
+
+    Axis xs, ys;
+    if (plot.yFromZero)
+    {
+        ys.Include(0);
+    }
+    for (const PlotSeries& series : plot.series)
+    {
+        for (const PlotPoint& point : series.points)
+        {
+            if (Finite(point))
+            {
+                xs.Include(point.x);
+                ys.Include(point.y);
+            }
+        }
+    }
+    xs.Round();
+    ys.Round();
+    auto X = [&](double x)
+    { return plotLeft + (x - xs.low) / (xs.high - xs.low) * (plotRight - plotLeft); };
+    auto Y = [&](double y) { return plotBottom - (y - ys.low) / (ys.high - ys.low) * plotHeight; };
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      Fixed(width) + "\" height=\"" + Fixed(height) + "\" viewBox=\"0 0 " +
+                      Fixed(width) + " " + Fixed(height) +
+                      "\" font-family=\"sans-serif\">\n"
+                      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
+                      header;
+
+    // Grid, ticks, axes and their labels.
+    svg += "<g font-size=\"" + Fixed(axisFontSize) + "\" fill=\"#333\">\n";
+    for (int tick = 0; tick <= xs.Ticks(); ++tick)
+    {
+        const double x = X(xs.Tick(tick));
+        svg += Line(x, plotTop, x, plotBottom + 5,
+                    tick == 0 ? "stroke=\"#333\"" : "stroke=\"#e4e4e4\"");
+        svg += Text(x, plotBottom + 19, TickText(xs.Tick(tick), xs.step), "text-anchor=\"middle\"");
+    }
+    for (int tick = 0; tick <= ys.Ticks(); ++tick)
+    {
+        const double y = Y(ys.Tick(tick));
+        svg += Line(plotLeft - 5, y, plotRight, y,
+                    tick == 0 ? "stroke=\"#333\"" : "stroke=\"#e4e4e4\"");
+        svg += Text(plotLeft - 9, y + 4, TickText(ys.Tick(tick), ys.step), "text-anchor=\"end\"");
+    }
+    svg += Text((plotLeft + plotRight) / 2, plotBottom + 42, plot.xLabel, "text-anchor=\"middle\"");
+    const std::string middle = Fixed((plotTop + plotBottom) / 2);
+    svg += Text(22, (plotTop + plotBottom) / 2, plot.yLabel,
+                "text-anchor=\"middle\" transform=\"rotate(-90 22.0 " + middle + ")\"");
+    svg += "</g>\n";
+
+    // The curves, each point at least a pixel from the one drawn before it.
+    for (const PlotSeries& series : plot.series)
+    {
+        svg += "<polyline fill=\"none\" " + Stroke(series) + " stroke-linejoin=\"round\" points=\"";
+        PlotPoint last{infinity, infinity};
+        std::string points;
+        for (std::size_t i = 0; i < series.points.size(); ++i)
+        {
+            const PlotPoint at{X(series.points[i].x), Y(series.points[i].y)};
+            const bool isLast = i + 1 == series.points.size();
+            if (Finite(series.points[i]) &&
+                (isLast || std::hypot(at.x - last.x, at.y - last.y) >= 1.0))
+            {
+                points += (points.empty() ? "" : " ") + Fixed(at.x) + "," + Fixed(at.y);
+                last = at;
+            }
+        }
+        svg += points + "\"/>\n";
+    }
+
+    // The dots, then every label where it has room.
+    std::vector<WantedLabel> wanted;
+    std::vector<std::string> labelAttributes;
+    std::vector<const std::string*> labelTexts;
+    std::vector<LabelBox> dots;
+    for (std::size_t i = 0; i < plot.marks.size(); ++i)
+    {
+        const PlotMark& mark = plot.marks[i];
+        if (!Finite(mark.at))
+        {
+            continue;
+        }
+        const PlotPoint at{X(mark.at.x), Y(mark.at.y)};
+        svg += "<circle cx=\"" + Fixed(at.x) + "\" cy=\"" + Fixed(at.y) + "\" r=\"" +
+               Fixed(dotRadius) + "\" fill=\"" + Escaped(mark.colour) + "\"/>\n";
+        dots.push_back({at.x - dotRadius, at.y - dotRadius, 2 * dotRadius, 2 * dotRadius});
+        // Alternately below and above the curve, so that dots close together
+        // start with their labels apart.
+        wanted.push_back(
+            {TextBox(mark.label, labelFontSize, at.x + 6, at.y + (i % 2 == 0 ? 16 : -8)), at.x});
+        labelAttributes.push_back("fill=\"#333\"");
+        labelTexts.push_back(&mark.label);
+    }
+    for (const PlotSeries& series : plot.series)
+    {
+        if (series.endLabel.empty() || series.points.empty() || !Finite(series.points.back()))
+        {
+            continue;
+        }
+        const PlotPoint end{X(series.points.back().x), Y(series.points.back().y)};
+        LabelBox box = TextBox(series.endLabel, labelFontSize, end.x + 6, end.y - 8);
+        if (box.x + box.width > plotRight)
+        {
+            box.x = end.x - 6 - box.width;
+        }
+        wanted.push_back({box, end.x});
+        labelAttributes.push_back("font-weight=\"bold\" fill=\"" + Escaped(series.colour) + "\"");
+        labelTexts.push_back(&series.endLabel);
+    }
+    const std::vector<LabelBox> boxes =
+        PlaceLabels(wanted, dots, {plotLeft, plotTop, plotRight - plotLeft, plotHeight});
+    svg += "<g font-size=\"" + Fixed(labelFontSize) +
+           "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">\n";
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+    {
+        svg +=
+            Text(boxes[i].x, boxes[i].y + 0.9 * labelFontSize, *labelTexts[i], labelAttributes[i]);
+    }
+    return svg + "</g>\n</svg>\n";
+}
