@@ -16,15 +16,16 @@ constexpr double plotHeight = 310;
 constexpr double titleBaseline = 28;
 constexpr double warningStep = 19;
 constexpr double legendRowStep = 22;
-constexpr double legendSample = 30; // the length of line shown for each series
-constexpr double legendGap = 24;    // between entries on one row
+constexpr double legendLineStep = 16; // within one entry
+constexpr double legendSample = 30;   // the length of line shown for each series
+constexpr double legendGap = 24;      // between entries on one row
 constexpr double dotRadius = 3.5;
 constexpr double labelFontSize = 12;
 constexpr const char* warningColour = "#b00020";
 
 constexpr double titleFontSize = 16;
 constexpr double warningFontSize = 13;
-constexpr double legendFontSize = 12;
+constexpr double legendFontSize = 11;
 constexpr double axisFontSize = 12;
 
 std::string Decimals(double value, int decimals)
@@ -143,39 +144,15 @@ std::string Stroke(const PlotSeries& series)
            (series.dashed ? " stroke-dasharray=\"7 4\"" : "");
 }
 
-// Legend entries flow left to right and wrap to further rows. Returns where
-// the next thing may start.
-double Legend(std::string& svg, const std::vector<PlotSeries>& series, double top)
-{
-    svg += "<g font-size=\"" + Fixed(legendFontSize) + "\" fill=\"#333\">\n";
-    double x = plotLeft;
-    double baseline = top + legendFontSize;
-    for (const PlotSeries& entry : series)
-    {
-        const double entryWidth =
-            legendSample + 8 + TextBox(entry.name, legendFontSize, 0, 0).width;
-        if (x > plotLeft && x + entryWidth > plotRight)
-        {
-            x = plotLeft;
-            baseline += legendRowStep;
-        }
-        svg += Line(x, baseline - 4, x + legendSample, baseline - 4, Stroke(entry));
-        svg += Text(x + legendSample + 8, baseline, entry.name, "");
-        x += entryWidth + legendGap;
-    }
-    svg += "</g>\n";
-    return series.empty() ? top : baseline + legendRowStep - legendFontSize;
-}
-
-// Lines of text no wider than maxWidth, broken between words.
+// Lines of text no wider than maxWidth, broken between words and at every
+// line break in the text.
 std::vector<std::string> Wrapped(const std::string& text, double fontSize, double maxWidth)
 {
     std::vector<std::string> lines(1);
     std::size_t start = 0;
     while (start < text.size())
     {
-        std::size_t end = text.find(' ', start);
-        end = end == std::string::npos ? text.size() : end;
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
         const std::string word = text.substr(start, end - start);
         const std::string joined = lines.back().empty() ? word : lines.back() + " " + word;
         if (!lines.back().empty() && TextBox(joined, fontSize, 0, 0).width > maxWidth)
@@ -186,9 +163,50 @@ std::vector<std::string> Wrapped(const std::string& text, double fontSize, doubl
         {
             lines.back() = joined;
         }
+        if (end < text.size() && text[end] == '\n')
+        {
+            lines.emplace_back();
+        }
         start = end + 1;
     }
     return lines;
+}
+
+// Legend entries flow left to right and wrap to further rows; an entry too
+// long for one row goes on in lines of its own. Returns where the next thing
+// may start.
+double Legend(std::string& svg, const std::vector<PlotSeries>& series, double top)
+{
+    constexpr double textOffset = legendSample + 8;
+    svg += "<g font-size=\"" + Fixed(legendFontSize) + "\" fill=\"#333\">\n";
+    double x = plotLeft;
+    double baseline = top + legendFontSize;
+    for (const PlotSeries& entry : series)
+    {
+        const std::vector<std::string> lines =
+            Wrapped(entry.name, legendFontSize, plotRight - plotLeft - textOffset);
+        double textWidth = 0;
+        for (const std::string& line : lines)
+        {
+            textWidth = std::max(textWidth, TextBox(line, legendFontSize, 0, 0).width);
+        }
+        if (x > plotLeft && x + textOffset + textWidth > plotRight)
+        {
+            x = plotLeft;
+            baseline += legendRowStep;
+        }
+        svg += Line(x, baseline - 4, x + legendSample, baseline - 4, Stroke(entry));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            svg += Text(x + textOffset, baseline + static_cast<double>(i) * legendLineStep,
+                        lines[i], "");
+        }
+        baseline += static_cast<double>(lines.size() - 1) * legendLineStep;
+        // After an entry of several lines the next starts a row of its own.
+        x = lines.size() > 1 ? plotRight : x + textOffset + textWidth + legendGap;
+    }
+    svg += "</g>\n";
+    return series.empty() ? top : baseline + legendRowStep - legendFontSize;
 }
 
 bool Finite(const PlotPoint& point)
@@ -210,7 +228,7 @@ LabelBox TextBox(const std::string& text, double fontSize, double x, double base
     const auto letters =
         std::count_if(text.begin(), text.end(),
                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    return {x, baseline - 0.9 * fontSize, 0.6 * fontSize * static_cast<double>(letters),
+    return {x, baseline - 0.9 * fontSize, 0.55 * fontSize * static_cast<double>(letters),
             1.2 * fontSize};
 }
 

@@ -17,7 +17,7 @@ struct PlotPoint
 
 struct PlotSeries
 {
-    std::string name;   // its entry in the legend
+    std::string name;   // its entry in the legend; a line break starts a second line
     std::string colour; // any SVG colour
     bool dashed = false;
     std::vector<PlotPoint> points; // points that are not finite are left out
@@ -58,7 +58,8 @@ struct LabelBox
 bool Overlap(const LabelBox& a, const LabelBox& b);
 
 // The box a line of text takes at this font size, its left end at x and its
-// base line at baseline: wide enough for the widest sans-serif letters.
+// base line at baseline: wide enough for words and numbers in any
+// sans-serif font (capitals and a few wide letters may need more).
 LabelBox TextBox(const std::string& text, double fontSize, double x, double baseline);
 
 // Puts each wanted box, in order, where it overlaps neither a box placed

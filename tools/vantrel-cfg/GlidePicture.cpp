@@ -37,13 +37,13 @@ std::string EndText(FlightEnd end)
     case FlightEnd::Landed:
         return "";
     case FlightEnd::StillInAir:
-        return " (still in the air after " +
+        return "\n(still in the air after " +
                std::to_string(std::lround(static_cast<float>(flightMaxSteps) * gameStepSeconds)) +
                " seconds)";
     case FlightEnd::NeverLands:
-        return " (never lands: it keeps climbing)";
+        return "\n(never lands: it keeps climbing)";
     case FlightEnd::Broke:
-        return " (breaks: it moves infinitely fast)";
+        return "\n(breaks: it moves infinitely fast)";
     }
     return "";
 }

@@ -163,18 +163,19 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
          "Falling_Speed -2 turns the fall into a climb",
          2,
          {"These settings break the glide: Falling_Speed -2 turns the fall into a climb<",
-          "Falling_Speed -2, LiftUp_Speed 10, LiftDown_Speed 1 (never lands: it keeps climbing)<"}},
+          "Falling_Speed -2, LiftUp_Speed 10, LiftDown_Speed 1<",
+          ">(never lands: it keeps climbing)<"}},
         {"an endless descent",
          With(5.1f, 1e-40f, 10.0f, 1.0f),
          "a descent becomes endless",
          2,
-         {"LiftDown_Speed 1 (breaks: it moves infinitely fast)<"}},
+         {">(breaks: it moves infinitely fast)<"}},
         {"no forward speed", With(0.0f, 1.5f, 10.0f, 1.0f), "", 2, {}},
         {"a slow descent",
          With(5.1f, 1000.0f, 10.0f, 1.0f),
          "",
          2,
-         {"(still in the air after 100 seconds)<"}},
+         {">(still in the air after 100 seconds)<"}},
     };
     const Flight defaults = GlideFlight(GlideSettings{});
     for (const Case& c : cases)
