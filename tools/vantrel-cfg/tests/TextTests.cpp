@@ -94,6 +94,33 @@ TEST(NumberText, IsTheShortestTextThatReadsBack)
     EXPECT_EQ(NumberText(-std::numeric_limits<float>::infinity()), "-inf");
 }
 
+// No exponents for a player, and still the digits that read back.
+TEST(NumberText, WritesForAPlayerWithoutExponents)
+{
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {
+        {5.1f, "5.1"},
+        {-9e7f, "-90000000"},
+        {1e11f, "100000000000"},
+        {1.25e-3f, "0.00125"},
+        {-6.0f, "-6"},
+        {99994.0f, "99994"},
+        {1e12f, "a 13-digit number"},
+        {-3e38f, "minus a 39-digit number"},
+        {1e-5f, "nearly 0"},
+        {0.0f, "0"},
+        {-std::numeric_limits<float>::infinity(), "-infinity"},
+        {std::numeric_limits<float>::quiet_NaN(), "not a number"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(PlayerNumberText(c.value), c.text) << NumberText(c.value);
+    }
+}
+
 TEST(NumberText, TellsZeroAsWrittenFromZeroByRounding)
 {
     EXPECT_TRUE(WrittenAsNonZero("1e-50"));

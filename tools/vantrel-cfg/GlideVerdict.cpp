@@ -1,0 +1,127 @@
+#include "tools/vantrel-cfg/GlideVerdict.h"
+
+#include "glide/PlainGame.h"
+#include "tools/vantrel-cfg/NumberText.h"
+
+#include <cmath>
+
+namespace
+{
+
+PlainGame::Objects StandardFallStep(const GlideSettings& settings, float modeValue)
+{
+    PlainGame game;
+    game.modeValue = modeValue;
+    PlainGame::Objects objects{standardFallVelocity, standardFallMovement};
+    GlidePhysicsStep(game, settings, true, &objects, &objects);
+    return objects;
+}
+
+// How far the movement still goes the way the game asked: its part along the
+// standard movement.
+float ForwardPart(Movement movement)
+{
+    return movement.x * standardFallMovement.x + movement.y * standardFallMovement.y;
+}
+
+std::optional<GlideBreak> BreakOf(const PlainGame::Objects& step,
+                                  const PlainGame::Objects& defaults, bool glideBand)
+{
+    const Velocity& v = step.velocity;
+    const Movement& m = step.movement;
+    if (!std::isfinite(v.z) || !std::isfinite(m.x) || !std::isfinite(m.y))
+    {
+        return GlideBreak::NotFinite;
+    }
+    const float forward = ForwardPart(m);
+    const float defaultForward = ForwardPart(defaults.movement);
+    if (!(forward > defaultForward / glideBreakFactor))
+    {
+        return GlideBreak::NoForwardMovement;
+    }
+    // Only the plain glide band: in the lift bands the lift speeds decide
+    // which way the body goes, and their sign is the player's to choose.
+    if (glideBand && v.z > 0.0f)
+    {
+        return GlideBreak::FallBecomesClimb;
+    }
+    if (std::fabs(v.z) > glideBreakFactor * std::fabs(defaults.velocity.z))
+    {
+        return GlideBreak::VerticalTooFast;
+    }
+    if (forward > glideBreakFactor * defaultForward)
+    {
+        return GlideBreak::ForwardTooFast;
+    }
+    return std::nullopt;
+}
+
+std::string MovementText(Movement movement)
+{
+    return "(" + PlayerNumberText(movement.x) + ", " + PlayerNumberText(movement.y) + ")";
+}
+
+} // namespace
+
+const GlideBandResult* GlideVerdict::FirstBroken() const
+{
+    for (const GlideBandResult& band : bands)
+    {
+        if (band.broken)
+        {
+            return &band;
+        }
+    }
+    return nullptr;
+}
+
+GlideVerdict JudgeGlide(const GlideSettings& settings)
+{
+    GlideVerdict verdict;
+    for (std::size_t i = 0; i < glideBands.size(); ++i)
+    {
+        const GlideBandName& band = glideBands[i];
+        const PlainGame::Objects step = StandardFallStep(settings, band.modeValue);
+        const PlainGame::Objects defaults = StandardFallStep(GlideSettings{}, band.modeValue);
+        verdict.bands[i] = {band, step.velocity, step.movement, defaults.velocity.z,
+                            BreakOf(step, defaults, i == 0)};
+    }
+    verdict.liftUpPullsDown = settings.LiftUp_Speed < 0.0f;
+    verdict.liftDownLifts = settings.LiftDown_Speed < 0.0f;
+    return verdict;
+}
+
+std::string GlideBreakReason(const GlideVerdict& verdict)
+{
+    const GlideBandResult* broken = verdict.FirstBroken();
+    if (broken == nullptr)
+    {
+        return "";
+    }
+    const std::string in = std::string("in the ") + broken->band.name + " ";
+    const std::string fall = "a fall of " + PlayerNumberText(standardFallVelocity.z) + " becomes " +
+                             PlayerNumberText(broken->velocity.z);
+    const std::string defaults =
+        " (the defaults give " + PlayerNumberText(broken->defaultVertical) + ")";
+    switch (*broken->broken)
+    {
+    case GlideBreak::NotFinite:
+        if (!std::isfinite(broken->velocity.z))
+        {
+            return in + fall + ": too large for the game to hold";
+        }
+        return in + "the movement " + MovementText(standardFallMovement) + " becomes " +
+               MovementText(broken->movement) + ": too large for the game to hold";
+    case GlideBreak::NoForwardMovement:
+        return in + "the movement " + MovementText(standardFallMovement) + " becomes " +
+               MovementText(broken->movement) + ": no forward glide is left";
+    case GlideBreak::FallBecomesClimb:
+        return in + fall + defaults + ": the fall turns into a climb";
+    case GlideBreak::VerticalTooFast:
+        return in + fall + defaults;
+    case GlideBreak::ForwardTooFast:
+        return in + "the movement " + MovementText(standardFallMovement) + " becomes " +
+               MovementText(broken->movement);
+    }
+    return "";
+}

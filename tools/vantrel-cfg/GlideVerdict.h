@@ -1,0 +1,69 @@
+#pragma once
+
+#include "glide/GlidePhysics.h"
+#include "settings/GlideSettings.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+// Whether a set of speeds still gives a glide, decided by running the
+// plug-in's own glide step on one standard fall in each band and comparing
+// what comes out with what the defaults give there.
+
+// The standard fall: a body falling and drifting, as the game hands it to the
+// physics method (the preview's example too).
+inline constexpr Velocity standardFallVelocity{3.0f, -2.0f, -9.0f};
+inline constexpr Movement standardFallMovement{1.0f, 0.5f};
+
+// A speed more than this many times the defaults' in the same band (or a
+// forward movement less than the defaults' divided by it) is no glide.
+inline constexpr float glideBreakFactor = 1000.0f;
+
+struct GlideBandName
+{
+    const char* name; // in a player's words: "glide", "lift-up", "lift-down"
+    float modeValue;  // a mode value well inside the band
+};
+
+inline constexpr std::array<GlideBandName, 3> glideBands = {{
+    {"glide", 400.0f},
+    {"lift-up", 450.0f},
+    {"lift-down", 350.0f},
+}};
+
+enum class GlideBreak
+{
+    NotFinite,         // the step gives an infinity or not-a-number
+    NoForwardMovement, // the movement is gone, or goes backwards
+    FallBecomesClimb,  // in the glide band the descent is turned upwards
+    VerticalTooFast,   // beyond glideBreakFactor times the defaults' vertical speed
+    ForwardTooFast,    // beyond glideBreakFactor times the defaults' movement
+};
+
+// The standard fall in one band, after the step.
+struct GlideBandResult
+{
+    GlideBandName band;
+    Velocity velocity;                // with the settings judged
+    Movement movement;                // with the settings judged
+    float defaultVertical;            // what the defaults give
+    std::optional<GlideBreak> broken; // the first rule it fails, in GlideBreak's order
+};
+
+struct GlideVerdict
+{
+    std::array<GlideBandResult, glideBands.size()> bands;
+    bool liftUpPullsDown = false; // LiftUp_Speed below zero
+    bool liftDownLifts = false;   // LiftDown_Speed below zero
+
+    // The first band, in glideBands' order, that breaks; nullptr for a glide.
+    const GlideBandResult* FirstBroken() const;
+};
+
+GlideVerdict JudgeGlide(const GlideSettings& settings);
+
+// Why the first broken band breaks, in one line of a player's words with the
+// figure from the standard fall, such as "in the glide a fall of -9 becomes
+// -90000000 (the defaults give -6)". Empty for a glide that does not break.
+std::string GlideBreakReason(const GlideVerdict& verdict);

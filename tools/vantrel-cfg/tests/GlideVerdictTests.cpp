@@ -1,0 +1,88 @@
+#include "tools/vantrel-cfg/GlideVerdict.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace
+{
+
+GlideSettings With(float GlideSettings::*field, float value)
+{
+    GlideSettings settings;
+    settings.*field = value;
+    return settings;
+}
+
+// Each rule by the values that meet it and by the nearest values that still
+// glide, with the figure a player is shown.
+TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
+{
+    const struct
+    {
+        GlideSettings settings;
+        const char* band; // the first band that breaks; nullptr for a glide
+        std::optional<GlideBreak> broken;
+        std::string reason;
+    } cases[] = {
+        {GlideSettings{}, nullptr, std::nullopt, ""},
+        {With(&GlideSettings::Forward_Speed, 0.0f), "glide", GlideBreak::NoForwardMovement,
+         "in the glide the movement (1, 0.5) becomes (0, 0): no forward glide is left"},
+        {With(&GlideSettings::Forward_Speed, -2.0f), "glide", GlideBreak::NoForwardMovement,
+         "in the glide the movement (1, 0.5) becomes (-2, -1): no forward glide is left"},
+        {With(&GlideSettings::Forward_Speed, 0.01f), nullptr, std::nullopt, ""},
+        {With(&GlideSettings::Forward_Speed, 1e38f), "glide", GlideBreak::ForwardTooFast,
+         "in the glide the movement (1, 0.5) becomes (a 39-digit number, a 38-digit number)"},
+        {With(&GlideSettings::Forward_Speed, 5000.0f), nullptr, std::nullopt, ""},
+        {With(&GlideSettings::Falling_Speed, 1e-7f), "glide", GlideBreak::VerticalTooFast,
+         "in the glide a fall of -9 becomes -90000000 (the defaults give -6)"},
+        {With(&GlideSettings::Falling_Speed, 1e-38f), "glide", GlideBreak::NotFinite,
+         "in the glide a fall of -9 becomes -infinity: too large for the game to hold"},
+        {With(&GlideSettings::Falling_Speed, 0.003f), nullptr, std::nullopt, ""},
+        {With(&GlideSettings::Falling_Speed, -1.5f), "glide", GlideBreak::FallBecomesClimb,
+         "in the glide a fall of -9 becomes 6 (the defaults give -6): the fall turns into a "
+         "climb"},
+        {With(&GlideSettings::LiftUp_Speed, 1e11f), "lift-up", GlideBreak::VerticalTooFast,
+         "in the lift-up a fall of -9 becomes 100000000000 (the defaults give 4)"},
+        {With(&GlideSettings::LiftDown_Speed, -1e5f), "lift-down", GlideBreak::VerticalTooFast,
+         "in the lift-down a fall of -9 becomes 99994 (the defaults give -7)"},
+        // A lift the other way is the player's choice, not a broken glide.
+        {With(&GlideSettings::LiftUp_Speed, -10.0f), nullptr, std::nullopt, ""},
+        {With(&GlideSettings::LiftDown_Speed, -20.0f), nullptr, std::nullopt, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const GlideVerdict verdict = JudgeGlide(c.settings);
+        const GlideBandResult* broken = verdict.FirstBroken();
+        SCOPED_TRACE(c.reason);
+        if (c.band == nullptr)
+        {
+            EXPECT_EQ(broken, nullptr) << broken->band.name;
+        }
+        else
+        {
+            ASSERT_NE(broken, nullptr);
+            EXPECT_STREQ(broken->band.name, c.band);
+            EXPECT_EQ(broken->broken, c.broken);
+        }
+        EXPECT_EQ(GlideBreakReason(verdict), c.reason);
+    }
+}
+
+TEST(GlideVerdict, NotesALiftThatGoesTheOtherWay)
+{
+    GlideSettings settings;
+    settings.LiftUp_Speed = -1.0f;
+    settings.LiftDown_Speed = -0.5f;
+    const GlideVerdict verdict = JudgeGlide(settings);
+    EXPECT_TRUE(verdict.liftUpPullsDown);
+    EXPECT_TRUE(verdict.liftDownLifts);
+    settings.LiftUp_Speed = -0.0f;
+    settings.LiftDown_Speed = 0.0f;
+    const GlideVerdict zero = JudgeGlide(settings);
+    EXPECT_FALSE(zero.liftUpPullsDown);
+    EXPECT_FALSE(zero.liftDownLifts);
+}
+
+} // namespace
