@@ -70,7 +70,7 @@ std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
                  " game units up: a fall, then glide, lift-up and lift-down";
     if (!breakage.empty())
     {
-        plot.warnings.push_back("These settings break the glide: " + breakage);
+        plot.warnings.push_back("These settings break the glide:\n" + breakage);
     }
     plot.xLabel = "horizontal distance (game units)";
     plot.yLabel = "altitude (game units)";

@@ -1,6 +1,7 @@
 #include "tools/vantrel-cfg/Preview.h"
 
 #include "glide/PlainGame.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::string Vector(std::initializer_list<float> values)
         {
             text += ", ";
         }
-        text += NumberText(value);
+        text += PlayerNumberText(value);
     }
     return text + ")";
 }
@@ -34,18 +35,10 @@ std::string Vector(std::initializer_list<float> values)
 
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement)
 {
-    // A mode value of the game's well inside each band, and one outside them all.
-    struct Band
-    {
-        const char* name;
-        float modeValue;
-    };
-    constexpr std::array<Band, 4> bands = {{
-        {"glide", 400.0f},
-        {"lift-up", 450.0f},
-        {"lift-down", 350.0f},
-        {"no glide", 500.0f},
-    }};
+    // Each glide band, and a mode value of the game's outside them all.
+    std::array<GlideBandName, 4> bands{};
+    std::copy(glideBands.begin(), glideBands.end(), bands.begin());
+    bands.back() = {"no glide", 500.0f};
 
     GlidePreview preview{settings, velocity, movement, {}};
     for (std::size_t i = 0; i < bands.size(); ++i)

@@ -1,6 +1,7 @@
 #include "svgplot/SvgPlot.h"
 #include "tools/vantrel-cfg/GlideFlight.h"
 #include "tools/vantrel-cfg/GlidePicture.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 
 #include <gtest/gtest.h>
 
@@ -135,58 +136,45 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
     {
         const char* name;
         GlideSettings settings;
-        const char* breakage;
+        bool breaks;
         std::size_t curves;
         std::vector<std::string> words;
     };
+    // clang-format off
     const Case cases[] = {
-        {"defaults",
-         GlideSettings{},
-         "",
-         1,
+        {"defaults", GlideSettings{}, false, 1,
          {"your settings are the defaults: Forward_Speed 5.1, Falling_Speed 1.5, "
           "LiftUp_Speed 10, LiftDown_Speed 1<"}},
-        {"custom",
-         With(7.0f, 3.0f, 12.0f, 2.0f),
-         "",
-         2,
-         {"your settings: Forward_Speed 7, Falling_Speed 3, LiftUp_Speed 12, "
-          "LiftDown_Speed 2<",
+        {"custom", With(7.0f, 3.0f, 12.0f, 2.0f), false, 2,
+         {"your settings: Forward_Speed 7, Falling_Speed 3, LiftUp_Speed 12, LiftDown_Speed 2<",
           "defaults: Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1<"}},
-        {"negative lifts",
-         With(5.1f, 1.5f, -10.0f, -1.0f),
-         "",
-         2,
+        {"negative lifts", With(5.1f, 1.5f, -10.0f, -1.0f), false, 2,
          {"LiftUp_Speed -10, LiftDown_Speed -1<"}},
-        {"a climb for ever",
-         With(5.1f, -2.0f, 10.0f, 1.0f),
-         "Falling_Speed -2 turns the fall into a climb",
-         2,
-         {"These settings break the glide: Falling_Speed -2 turns the fall into a climb<",
+        {"a climb for ever", With(5.1f, -2.0f, 10.0f, 1.0f), true, 2,
+         {">in the glide a fall of -9 becomes 4.5 (the defaults give -6): the fall turns into a "
+          "climb<",
           "Falling_Speed -2, LiftUp_Speed 10, LiftDown_Speed 1<",
           ">(never lands: it keeps climbing)<"}},
-        {"an endless descent",
-         With(5.1f, 1e-40f, 10.0f, 1.0f),
-         "a descent becomes endless",
-         2,
+        {"an endless descent", With(5.1f, 1e-40f, 10.0f, 1.0f), true, 2,
          {">(breaks: it moves infinitely fast)<"}},
-        {"no forward speed", With(0.0f, 1.5f, 10.0f, 1.0f), "", 2, {}},
-        {"a slow descent",
-         With(5.1f, 1000.0f, 10.0f, 1.0f),
-         "",
-         2,
+        {"no forward speed", With(0.0f, 1.5f, 10.0f, 1.0f), true, 2,
+         {">in the glide the movement (1, 0.5) becomes (0, 0): no forward glide is left<"}},
+        {"a slow descent", With(5.1f, 1000.0f, 10.0f, 1.0f), false, 2,
          {">(still in the air after 100 seconds)<"}},
     };
+    // clang-format on
     const Flight defaults = GlideFlight(GlideSettings{});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         const Flight flight = GlideFlight(c.settings);
-        const std::string svg = GlidePictureSvg(flight, defaults, c.breakage);
-        EXPECT_EQ(svg, GlidePictureSvg(flight, defaults, c.breakage));
+        const std::string breakage = GlideBreakReason(JudgeGlide(c.settings));
+        EXPECT_EQ(breakage.empty(), !c.breaks) << breakage;
+        const std::string svg = GlidePictureSvg(flight, defaults, breakage);
+        EXPECT_EQ(svg, GlidePictureSvg(flight, defaults, breakage));
         EXPECT_EQ(Count(svg, "<polyline"), c.curves);
         EXPECT_EQ(Count(svg, "never lands"), flight.end == FlightEnd::NeverLands ? 1u : 0u);
-        EXPECT_EQ(Count(svg, "break the glide"), *c.breakage ? 1u : 0u);
+        EXPECT_EQ(Count(svg, ">These settings break the glide:</text>"), c.breaks ? 1u : 0u);
         for (const std::string& words : c.words)
         {
             EXPECT_NE(svg.find(words), std::string::npos) << words << "\n" << svg;
