@@ -190,7 +190,7 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
         return exitCannotRun;
     }
     out << "\nWrote " << arguments.svgPath
-        << ": a glide with these settings beside the defaults; open it in a web browser.\n";
+        << ": a whole glide with these settings; open it in a web browser.\n";
     return 0;
 }
 
