@@ -28,17 +28,13 @@ constexpr double warningFontSize = 13;
 constexpr double legendFontSize = 11;
 constexpr double axisFontSize = 12;
 
-std::string Decimals(double value, int decimals)
+// One decimal, whatever the locale.
+std::string Fixed(double value)
 {
     char text[64];
     const std::to_chars_result result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
     return std::string(text, result.ptr);
-}
-
-std::string Fixed(double value)
-{
-    return Decimals(value, 1);
 }
 
 std::string Escaped(const std::string& text)
@@ -274,30 +270,31 @@ std::vector<LabelBox> PlaceLabels(const std::vector<WantedLabel>& wanted,
     return placed;
 }
 
-std::string SvgPlotText(const Plot& plot)
+namespace
 {
-    std::string header =
-        Text(plotLeft, titleBaseline, plot.title,
-             "font-size=\"" + Fixed(titleFontSize) + "\" font-weight=\"bold\" fill=\"#222\"");
-    double top = titleBaseline + 6;
-    for (const std::string& warning : plot.warnings)
-    {
-        for (const std::string& line : Wrapped(warning, warningFontSize, plotRight - plotLeft))
-        {
-            top += warningStep;
-            header += Text(plotLeft, top, line,
-                           "font-size=\"" + Fixed(warningFontSize) +
-                               "\" font-weight=\"bold\" fill=\"" + warningColour + "\"");
-        }
-    }
-    const double plotTop = Legend(header, plot.series, top + 12) + 18;
-    const double plotBottom = plotTop + plotHeight;
-    const double height = plotBottom + 60;
 
-    Axis xs, ys;
+// Where the data go on the picture: the ranges of both axes and the plot
+// area's top and bottom, in pixels.
+struct Frame
+{
+    Axis xs;
+    Axis ys;
+    double top;
+    double bottom;
+
+    PlotPoint At(PlotPoint point) const
+    {
+        return {plotLeft + (point.x - xs.low) / (xs.high - xs.low) * (plotRight - plotLeft),
+                bottom - (point.y - ys.low) / (ys.high - ys.low) * (bottom - top)};
+    }
+};
+
+Frame FrameFor(const Plot& plot, double top)
+{
+    Frame frame{{}, {}, top, top + plotHeight};
     if (plot.yFromZero)
     {
-        ys.Include(0);
+        frame.ys.Include(0);
     }
     for (const PlotSeries& series : plot.series)
     {
@@ -305,56 +302,74 @@ std::string SvgPlotText(const Plot& plot)
         {
             if (Finite(point))
             {
-                xs.Include(point.x);
-                ys.Include(point.y);
+                frame.xs.Include(point.x);
+                frame.ys.Include(point.y);
             }
         }
     }
-    xs.Round();
-    ys.Round();
-    auto X = [&](double x)
-    { return plotLeft + (x - xs.low) / (xs.high - xs.low) * (plotRight - plotLeft); };
-    auto Y = [&](double y) { return plotBottom - (y - ys.low) / (ys.high - ys.low) * plotHeight; };
+    frame.xs.Round();
+    frame.ys.Round();
+    return frame;
+}
 
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      Fixed(width) + "\" height=\"" + Fixed(height) + "\" viewBox=\"0 0 " +
-                      Fixed(width) + " " + Fixed(height) +
-                      "\" font-family=\"sans-serif\">\n"
-                      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
-                      header;
-
-    // Grid, ticks, axes and their labels.
-    svg += "<g font-size=\"" + Fixed(axisFontSize) + "\" fill=\"#333\">\n";
-    for (int tick = 0; tick <= xs.Ticks(); ++tick)
+// The title, its warnings and the legend. Returns where the plot area may
+// start.
+double Header(std::string& svg, const Plot& plot)
+{
+    svg += Text(plotLeft, titleBaseline, plot.title,
+                "font-size=\"" + Fixed(titleFontSize) + "\" font-weight=\"bold\" fill=\"#222\"");
+    double top = titleBaseline + 6;
+    for (const std::string& warning : plot.warnings)
     {
-        const double x = X(xs.Tick(tick));
-        svg += Line(x, plotTop, x, plotBottom + 5,
-                    tick == 0 ? "stroke=\"#333\"" : "stroke=\"#e4e4e4\"");
-        svg += Text(x, plotBottom + 19, TickText(xs.Tick(tick), xs.step), "text-anchor=\"middle\"");
+        for (const std::string& line : Wrapped(warning, warningFontSize, plotRight - plotLeft))
+        {
+            top += warningStep;
+            svg += Text(plotLeft, top, line,
+                        "font-size=\"" + Fixed(warningFontSize) +
+                            "\" font-weight=\"bold\" fill=\"" + warningColour + "\"");
+        }
     }
-    for (int tick = 0; tick <= ys.Ticks(); ++tick)
-    {
-        const double y = Y(ys.Tick(tick));
-        svg += Line(plotLeft - 5, y, plotRight, y,
-                    tick == 0 ? "stroke=\"#333\"" : "stroke=\"#e4e4e4\"");
-        svg += Text(plotLeft - 9, y + 4, TickText(ys.Tick(tick), ys.step), "text-anchor=\"end\"");
-    }
-    svg += Text((plotLeft + plotRight) / 2, plotBottom + 42, plot.xLabel, "text-anchor=\"middle\"");
-    const std::string middle = Fixed((plotTop + plotBottom) / 2);
-    svg += Text(22, (plotTop + plotBottom) / 2, plot.yLabel,
-                "text-anchor=\"middle\" transform=\"rotate(-90 22.0 " + middle + ")\"");
-    svg += "</g>\n";
+    return Legend(svg, plot.series, top + 12) + 18;
+}
 
-    // The curves, each point at least a pixel from the one drawn before it.
+// Grid, ticks, axes and their labels.
+std::string Axes(const Plot& plot, const Frame& frame)
+{
+    std::string svg = "<g font-size=\"" + Fixed(axisFontSize) + "\" fill=\"#333\">\n";
+    auto stroke = [](int tick) { return tick == 0 ? "stroke=\"#333\"" : "stroke=\"#e4e4e4\""; };
+    for (int tick = 0; tick <= frame.xs.Ticks(); ++tick)
+    {
+        const double x = frame.At({frame.xs.Tick(tick), 0}).x;
+        svg += Line(x, frame.top, x, frame.bottom + 5, stroke(tick));
+        svg += Text(x, frame.bottom + 19, TickText(frame.xs.Tick(tick), frame.xs.step),
+                    "text-anchor=\"middle\"");
+    }
+    for (int tick = 0; tick <= frame.ys.Ticks(); ++tick)
+    {
+        const double y = frame.At({0, frame.ys.Tick(tick)}).y;
+        svg += Line(plotLeft - 5, y, plotRight, y, stroke(tick));
+        svg += Text(plotLeft - 9, y + 4, TickText(frame.ys.Tick(tick), frame.ys.step),
+                    "text-anchor=\"end\"");
+    }
+    const double middle = (frame.top + frame.bottom) / 2;
+    svg +=
+        Text((plotLeft + plotRight) / 2, frame.bottom + 42, plot.xLabel, "text-anchor=\"middle\"");
+    svg += Text(22, middle, plot.yLabel,
+                "text-anchor=\"middle\" transform=\"rotate(-90 22.0 " + Fixed(middle) + ")\"");
+    return svg + "</g>\n";
+}
+
+// Each curve with every point at least a pixel from the one drawn before it.
+std::string Curves(const Plot& plot, const Frame& frame)
+{
+    std::string svg;
     for (const PlotSeries& series : plot.series)
     {
-        svg += "<polyline fill=\"none\" " + Stroke(series) + " stroke-linejoin=\"round\" points=\"";
         PlotPoint last{infinity, infinity};
         std::string points;
         for (std::size_t i = 0; i < series.points.size(); ++i)
         {
-            const PlotPoint at{X(series.points[i].x), Y(series.points[i].y)};
+            const PlotPoint at = frame.At(series.points[i]);
             const bool isLast = i + 1 == series.points.size();
             if (Finite(series.points[i]) &&
                 (isLast || std::hypot(at.x - last.x, at.y - last.y) >= 1.0))
@@ -363,14 +378,25 @@ std::string SvgPlotText(const Plot& plot)
                 last = at;
             }
         }
-        svg += points + "\"/>\n";
+        svg += "<polyline fill=\"none\" " + Stroke(series) +
+               " stroke-linejoin=\"round\" points=\"" + points + "\"/>\n";
     }
+    return svg;
+}
 
-    // The dots, then every label where it has room.
-    std::vector<WantedLabel> wanted;
-    std::vector<std::string> labelAttributes;
-    std::vector<const std::string*> labelTexts;
+// The marks' dots, then every label, placed where it has room: the marks'
+// labels and the curves' end labels.
+std::string MarksAndLabels(const Plot& plot, const Frame& frame)
+{
+    struct Label
+    {
+        WantedLabel wanted;
+        const std::string* text;
+        std::string attributes;
+    };
+    std::vector<Label> labels;
     std::vector<LabelBox> dots;
+    std::string svg;
     for (std::size_t i = 0; i < plot.marks.size(); ++i)
     {
         const PlotMark& mark = plot.marks[i];
@@ -378,16 +404,16 @@ std::string SvgPlotText(const Plot& plot)
         {
             continue;
         }
-        const PlotPoint at{X(mark.at.x), Y(mark.at.y)};
+        const PlotPoint at = frame.At(mark.at);
         svg += "<circle cx=\"" + Fixed(at.x) + "\" cy=\"" + Fixed(at.y) + "\" r=\"" +
                Fixed(dotRadius) + "\" fill=\"" + Escaped(mark.colour) + "\"/>\n";
         dots.push_back({at.x - dotRadius, at.y - dotRadius, 2 * dotRadius, 2 * dotRadius});
         // Alternately below and above the curve, so that dots close together
         // start with their labels apart.
-        wanted.push_back(
-            {TextBox(mark.label, labelFontSize, at.x + 6, at.y + (i % 2 == 0 ? 16 : -8)), at.x});
-        labelAttributes.push_back("fill=\"#333\"");
-        labelTexts.push_back(&mark.label);
+        const double baseline = at.y + (i % 2 == 0 ? 16 : -8);
+        labels.push_back({{TextBox(mark.label, labelFontSize, at.x + 6, baseline), at.x},
+                          &mark.label,
+                          "fill=\"#333\""});
     }
     for (const PlotSeries& series : plot.series)
     {
@@ -395,24 +421,48 @@ std::string SvgPlotText(const Plot& plot)
         {
             continue;
         }
-        const PlotPoint end{X(series.points.back().x), Y(series.points.back().y)};
+        const PlotPoint end = frame.At(series.points.back());
         LabelBox box = TextBox(series.endLabel, labelFontSize, end.x + 6, end.y - 8);
         if (box.x + box.width > plotRight)
         {
             box.x = end.x - 6 - box.width;
         }
-        wanted.push_back({box, end.x});
-        labelAttributes.push_back("font-weight=\"bold\" fill=\"" + Escaped(series.colour) + "\"");
-        labelTexts.push_back(&series.endLabel);
+        labels.push_back({{box, end.x},
+                          &series.endLabel,
+                          "font-weight=\"bold\" fill=\"" + Escaped(series.colour) + "\""});
+    }
+
+    std::vector<WantedLabel> wanted;
+    for (const Label& label : labels)
+    {
+        wanted.push_back(label.wanted);
     }
     const std::vector<LabelBox> boxes =
-        PlaceLabels(wanted, dots, {plotLeft, plotTop, plotRight - plotLeft, plotHeight});
+        PlaceLabels(wanted, dots, {plotLeft, frame.top, plotRight - plotLeft, plotHeight});
+    // A white edge keeps a label readable where it crosses a curve.
     svg += "<g font-size=\"" + Fixed(labelFontSize) +
            "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">\n";
     for (std::size_t i = 0; i < boxes.size(); ++i)
     {
-        svg +=
-            Text(boxes[i].x, boxes[i].y + 0.9 * labelFontSize, *labelTexts[i], labelAttributes[i]);
+        svg += Text(boxes[i].x, boxes[i].y + 0.9 * labelFontSize, *labels[i].text,
+                    labels[i].attributes);
     }
-    return svg + "</g>\n</svg>\n";
+    return svg + "</g>\n";
+}
+
+} // namespace
+
+std::string SvgPlotText(const Plot& plot)
+{
+    std::string header;
+    const Frame frame = FrameFor(plot, Header(header, plot));
+    const std::string height = Fixed(frame.bottom + 60);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+           Fixed(width) + "\" height=\"" + height + "\" viewBox=\"0 0 " + Fixed(width) + " " +
+           height +
+           "\" font-family=\"sans-serif\">\n"
+           "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
+           header + Axes(plot, frame) + Curves(plot, frame) + MarksAndLabels(plot, frame) +
+           "</svg>\n";
 }
