@@ -1,3 +1,4 @@
+#include "svgplot/LabelPlacement.h"
 #include "svgplot/SvgPlot.h"
 #include "tools/vantrel-cfg/GlideFlight.h"
 #include "tools/vantrel-cfg/GlidePicture.h"
