@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 namespace
 {
 using ::testing::HasSubstr;
+
+// The value of an attribute in the text of one element.
+std::string Attribute(const std::string& element, const std::string& name)
+{
+    const std::size_t start = element.find(" " + name + "=\"") + name.size() + 3;
+    return element.substr(start, element.find('"', start) - start);
+}
 
 TEST(SvgPlot, DrawsEverySeriesInsideItsAxesWithALegend)
 {
@@ -35,14 +41,14 @@ TEST(SvgPlot, DrawsEverySeriesInsideItsAxesWithALegend)
 
     // Both lines, with every point inside the plot area, and the point that
     // is not a number left out.
-    const std::regex polyline("<polyline [^>]*stroke=\"([^\"]+)\"[^>]*points=\"([^\"]*)\"");
     std::vector<std::string> colours;
     std::vector<int> pointCounts;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), polyline);
-         it != std::sregex_iterator(); ++it)
+    for (std::size_t at = svg.find("<polyline "); at != std::string::npos;
+         at = svg.find("<polyline ", at + 1))
     {
-        colours.push_back((*it)[1]);
-        std::istringstream points((*it)[2]);
+        const std::string element = svg.substr(at, svg.find('>', at) - at);
+        colours.push_back(Attribute(element, "stroke"));
+        std::istringstream points(Attribute(element, "points"));
         int count = 0;
         for (double x, y; points >> x && points.ignore(1) && points >> y; ++count)
         {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <regex>
 #include <string>
 
 namespace
@@ -116,15 +115,19 @@ struct PictureText
 // takes.
 std::vector<PictureText> CurveLabels(const std::string& svg)
 {
-    const std::size_t group = svg.find("paint-order=\"stroke\"");
-    const std::regex text("<text x=\"([^\"]+)\" y=\"([^\"]+)\"[^>]*>([^<]*)</text>");
-    std::vector<PictureText> labels;
-    for (auto it = std::sregex_iterator(svg.begin() + static_cast<std::ptrdiff_t>(group), svg.end(),
-                                        text);
-         it != std::sregex_iterator(); ++it)
+    auto number = [](const std::string& element, const std::string& name)
     {
-        labels.push_back(
-            {(*it)[3], TextBox((*it)[3], 12, std::stod((*it)[1]), std::stod((*it)[2]))});
+        const std::size_t start = element.find(" " + name + "=\"") + name.size() + 3;
+        return std::stod(element.substr(start, element.find('"', start) - start));
+    };
+    std::vector<PictureText> labels;
+    for (std::size_t at = svg.find("<text ", svg.find("paint-order=\"stroke\""));
+         at != std::string::npos; at = svg.find("<text ", at + 1))
+    {
+        const std::size_t textStart = svg.find('>', at) + 1;
+        const std::string element = svg.substr(at, textStart - at);
+        const std::string text = svg.substr(textStart, svg.find("</text>", textStart) - textStart);
+        labels.push_back({text, TextBox(text, 12, number(element, "x"), number(element, "y"))});
     }
     return labels;
 }
