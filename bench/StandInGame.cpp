@@ -1,6 +1,7 @@
 #include "bench/StandInGame.h"
 
 #include "detour/Detour.h"
+#include "gameworld/GameWorld.h"
 #include "glide/GameMemory.h"
 
 #include <cstdio>
@@ -25,8 +26,6 @@ struct Position
     float z;
 };
 
-constexpr float gravity = -9.80665f;
-
 } // namespace
 
 // What a game's physics step does, in a few dozen instructions: integrate the
@@ -50,7 +49,7 @@ __attribute__((noipa)) std::uint32_t StandInPhysicsStep(GameMover* mover,
     position.x = position.x + movement.x + velocity.x * time;
     position.y = position.y + movement.y + velocity.y * time;
     position.z = position.z + velocity.z * time;
-    velocity.z = velocity.z + gravity * time;
+    velocity.z = velocity.z + gameGravity * time;
     WriteAt(state, positionOffset, position);
     WriteAt(state, GameMemory::velocityOffset, velocity);
 
@@ -74,7 +73,7 @@ __attribute__((noipa)) std::uint32_t StandInStateMethod(void*, const void* state
 StandInObjects::StandInObjects()
 {
     WriteAt(mover, GameMemory::motionStatePointerOffset, static_cast<void*>(motionState));
-    WriteAt(step, StandInLayout::stepTimeOffset, 1.0f / 60.0f);
+    WriteAt(step, StandInLayout::stepTimeOffset, gameStepSeconds);
 }
 
 void StandInObjects::SetVelocity(Velocity velocity)

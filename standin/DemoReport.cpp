@@ -111,17 +111,20 @@ Plot DemoPlot(std::span<const ScenarioPhase> phases, std::span<const StepTrace> 
 {
     static constexpr const char* colours[] = {"#7f7f7f", "#1f77b4", "#2ca02c",
                                               "#d62728", "#ff7f0e", "#9467bd"};
-    Plot plot{"Vantrel stand-in: a fall turned into a glide",
-              "horizontal distance (m)",
-              "altitude (m)",
-              {}};
+    Plot plot;
+    plot.title = "Vantrel stand-in: a fall turned into a glide";
+    plot.xLabel = "horizontal distance (game units)";
+    plot.yLabel = "altitude (game units)";
     double distance = 0;
     GameVector3 position = start.position;
     std::size_t next = 0;
     for (std::size_t phase = 0; phase < phases.size(); ++phase)
     {
-        PlotSeries series{
-            phases[phase].name, colours[phase % std::size(colours)], {{distance, position.z}}};
+        PlotSeries series{phases[phase].name,
+                          colours[phase % std::size(colours)],
+                          false,
+                          {{distance, position.z}},
+                          ""};
         for (; next < trace.size() && trace[next].phase == static_cast<int>(phase); ++next)
         {
             const GameVector3& after = trace[next].positionAfter;

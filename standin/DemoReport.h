@@ -18,7 +18,7 @@ void WriteTraceCsv(std::ostream& out, std::span<const StepTrace> trace);
 // could not be read and why.
 std::string ReadTraceCsv(std::istream& in, std::vector<StepTrace>& trace);
 
-#include "standin/SvgPlot.h"
+#include "svgplot/SvgPlot.h"
 
 // Altitude against horizontal distance, one line per phase, each starting
 // where the one before ended.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameworld/GameWorld.h"
 #include "standin/GameObjects.h"
 
 #include <cstdint>
@@ -77,6 +78,6 @@ std::uint32_t CallStateMethod(GameStateOwner* owner, GameStateRecord* record);
 
 // The game's physics, the part of its physics method after the frame is set
 // up: records what it finds, moves the body by the step's movement and its
-// vertical velocity, and lets gravity act on the vertical velocity.
-inline constexpr float gameGravity = -9.81f;
+// vertical velocity, and lets gravity (gameGravity) act on the vertical
+// velocity.
 std::uint32_t RunGamePhysics(GameMover* mover, GameStepRecord* step);

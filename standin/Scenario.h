@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameworld/GameWorld.h"
 #include "standin/GameObjects.h"
 
 #include <array>
@@ -33,12 +34,13 @@ inline constexpr std::array<ScenarioPhase, 6> demoScenario = {{
 }};
 
 // The body starts at rest in the air and its controls ask for a steady
-// horizontal speed; the game steps at 30 Hz.
+// horizontal speed, in game units (per second); the game steps as the world
+// of our stand-in games does.
 struct ScenarioStart
 {
-    GameVector3 position{0.0f, 0.0f, 100.0f};
-    GameVector2 controls{4.0f, 1.0f};
-    float deltaTime = 1.0f / 30.0f;
+    GameVector3 position{0.0f, 0.0f, 400.0f};
+    GameVector2 controls{60.0f, 15.0f};
+    float deltaTime = gameStepSeconds;
 };
 
 // One step as the game saw it: what it set up before calling its physics

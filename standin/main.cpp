@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     std::cout << std::flush;
 
     if (!WriteFile(options.svgPath,
-                   [&](std::ostream& out) { WriteSvgPlot(out, DemoPlot(demoScenario, trace)); }))
+                   [&](std::ostream& out) { out << SvgPlotText(DemoPlot(demoScenario, trace)); }))
     {
         return Fail("cannot write " + options.svgPath);
     }

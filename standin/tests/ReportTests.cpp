@@ -1,5 +1,5 @@
 #include "standin/DemoReport.h"
-#include "standin/SvgPlot.h"
+#include "standin/Scenario.h"
 
 #include "standin/tests/GameProbe.h"
 
@@ -8,8 +8,8 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -68,45 +68,38 @@ TEST(TraceCsv, NamesTheLineItCannotRead)
     }
 }
 
-TEST(SvgPlot, DrawsEverySeriesInsideItsAxesWithALegend)
+// One line per phase, named for it, each going on from where the one before
+// ended, along the distance covered over the ground.
+TEST(DemoPlot, DrawsEachPhaseOnFromWhereTheOneBeforeEnded)
 {
-    const Plot plot{"A <title>",
-                    "distance",
-                    "height",
-                    {{"first & only", "#123456", {{0, 10}, {50, 5}, {100, 0}}},
-                     {"second", "red", {{100, 0}, {120, 20}}}}};
-    std::ostringstream out;
-    WriteSvgPlot(out, plot);
-    const std::string svg = out.str();
+    const ScenarioPhase phases[] = {{"first", 0.0f, std::nullopt, 2},
+                                    {"second", 400.0f, std::nullopt, 1},
+                                    {"never run", 450.0f, std::nullopt, 0}};
+    std::vector<StepTrace> trace(3);
+    trace[0].positionAfter = {3, 4, 90};
+    trace[1].positionAfter = {6, 8, 80};
+    trace[2].phase = 1;
+    trace[2].positionAfter = {6, 8, 85};
+    const Plot plot = DemoPlot(phases, trace, ScenarioStart{{0, 0, 100}, {0, 0}, 0.1f});
 
-    EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
-    EXPECT_TRUE(svg.ends_with("</svg>\n"));
-    EXPECT_THAT(svg, HasSubstr("A &lt;title&gt;"));
-    EXPECT_THAT(svg, HasSubstr(">first &amp; only</text>"));
-    EXPECT_THAT(svg, HasSubstr(">second</text>"));
-    EXPECT_THAT(svg, HasSubstr(">distance</text>"));
-    EXPECT_THAT(svg, HasSubstr(">height</text>"));
-
-    // Both lines, with every point inside the plot area.
-    const std::regex polyline("<polyline [^>]*stroke=\"([^\"]+)\"[^>]*points=\"([^\"]*)\"");
-    std::vector<std::string> colours;
-    std::vector<int> pointCounts;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), polyline);
-         it != std::sregex_iterator(); ++it)
+    auto points = [](const PlotSeries& series)
     {
-        colours.push_back((*it)[1]);
-        std::istringstream points((*it)[2]);
-        int count = 0;
-        for (double x, y; points >> x && points.ignore(1) && points >> y; ++count)
+        std::vector<std::pair<double, double>> xy;
+        for (const PlotPoint& point : series.points)
         {
-            EXPECT_GE(x, 80.0);
-            EXPECT_LE(x, 650.0);
-            EXPECT_GE(y, 50.0);
-            EXPECT_LE(y, 450.0);
+            xy.emplace_back(point.x, point.y);
         }
-        pointCounts.push_back(count);
-    }
-    EXPECT_EQ(colours, (std::vector<std::string>{"#123456", "red"}));
-    EXPECT_EQ(pointCounts, (std::vector<int>{3, 2}));
+        return xy;
+    };
+    using Points = std::vector<std::pair<double, double>>;
+    ASSERT_EQ(plot.series.size(), 3u);
+    EXPECT_EQ(plot.series[0].name, "first");
+    EXPECT_EQ(points(plot.series[0]), (Points{{0, 100}, {5, 90}, {10, 80}}));
+    EXPECT_EQ(plot.series[1].name, "second");
+    EXPECT_EQ(points(plot.series[1]), (Points{{10, 80}, {10, 85}}));
+    EXPECT_EQ(points(plot.series[2]), (Points{{10, 85}}));
+    EXPECT_NE(plot.series[0].colour, plot.series[1].colour);
+    EXPECT_THAT(plot.xLabel, HasSubstr("game units"));
+    EXPECT_THAT(plot.yLabel, HasSubstr("game units"));
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "tools/vantrel-cfg/CheckReport.h"
 #include "tools/vantrel-cfg/FilePath.h"
 #include "tools/vantrel-cfg/GlidePicture.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/Preview.h"
 #include "tools/vantrel-cfg/ReportPrinter.h"
 #include "tools/vantrel-cfg/Usage.h"
@@ -180,7 +181,8 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
                  std::ostream& err)
 {
     std::ofstream picture(PathFromUtf8(arguments.svgPath), std::ios::out | std::ios::binary);
-    picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}));
+    picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}),
+                               GlideBreakReason(JudgeGlide(settings)));
     picture.close();
     if (!picture)
     {
@@ -188,7 +190,7 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
         return exitCannotRun;
     }
     out << "\nWrote " << arguments.svgPath
-        << ": a glide with these settings beside the defaults; open it in a web browser.\n";
+        << ": a whole glide with these settings; open it in a web browser.\n";
     return 0;
 }
 

@@ -1,9 +1,32 @@
 #include "tools/vantrel-cfg/GlideFlight.h"
 
+#include "gameworld/GameWorld.h"
 #include "glide/GlidePhysics.h"
 #include "glide/PlainGame.h"
 
 #include <cmath>
+
+namespace
+{
+
+// In the last phase nothing changes from one step to the next but the
+// velocity, and the glide step and gravity make each step's velocity from the
+// one before alone. Once that has settled, every second goes as the second
+// before it: a body that climbed through each of the last two seconds climbs
+// for ever.
+FlightEnd EndInTheAir(const Flight& flight)
+{
+    constexpr auto second = static_cast<std::size_t>(1.0f / gameStepSeconds + 0.5f);
+    const std::size_t last = flight.points.size() - 1;
+    const bool lastPhase = flight.phaseStarts.back() != phaseNotReached &&
+                           flight.phaseStarts.back() + 2 * second <= last;
+    const bool climbing =
+        lastPhase && flight.points[last].altitude > flight.points[last - second].altitude &&
+        flight.points[last - second].altitude > flight.points[last - 2 * second].altitude;
+    return climbing ? FlightEnd::NeverLands : FlightEnd::StillInAir;
+}
+
+} // namespace
 
 Flight GlideFlight(const GlideSettings& settings)
 {
@@ -34,11 +57,19 @@ Flight GlideFlight(const GlideSettings& settings)
 
         // The game's own method, as far as the picture needs it: it moves the
         // body by what it finds and lets gravity act on the velocity.
-        const float altitude = at.altitude + game.velocitySeen.z * flightStepSeconds;
+        const float altitude = at.altitude + game.velocitySeen.z * gameStepSeconds;
         const float distance = at.distance + game.movementSeen.x;
-        verticalVelocity = game.velocitySeen.z + flightGravity * flightStepSeconds;
+        verticalVelocity = game.velocitySeen.z + gameGravity * gameStepSeconds;
+        if (std::isinf(altitude) && altitude < 0.0f && std::isfinite(distance))
+        {
+            // An endless speed downwards: it is on the ground at once.
+            flight.points.push_back({distance, 0.0f});
+            flight.end = FlightEnd::Broke;
+            return flight;
+        }
         if (!std::isfinite(altitude) || !std::isfinite(distance))
         {
+            flight.end = FlightEnd::Broke;
             return flight;
         }
         if (altitude <= 0.0f)
@@ -46,11 +77,12 @@ Flight GlideFlight(const GlideSettings& settings)
             // Where the step crosses the ground.
             const float part = at.altitude / (at.altitude - altitude);
             flight.points.push_back({at.distance + part * (distance - at.distance), 0.0f});
-            flight.landed = true;
+            flight.end = FlightEnd::Landed;
             return flight;
         }
         at = {distance, altitude};
         flight.points.push_back(at);
     }
+    flight.end = EndInTheAir(flight);
     return flight;
 }

@@ -10,7 +10,7 @@
 // physics step after another, with the plug-in's own glide step in front of
 // a plain stand-in for the game's method: the game's mode value selects the
 // phase, the glide step rewrites velocity and movement, and the stand-in
-// moves the body and adds gravity.
+// moves the body and lets gravity act (gameworld/GameWorld.h).
 
 struct FlightPoint
 {
@@ -33,12 +33,18 @@ inline constexpr std::array<FlightPhase, 4> flightPhases = {{
 }};
 
 inline constexpr float flightStartAltitude = 400.0f;
-inline constexpr float flightStepSeconds = 1.0f / 60.0f;
-inline constexpr float flightGravity = -700.0f;     // game units per second squared
 inline constexpr float flightStepMovement = 1.0f;   // forward movement the game asks for per step
-inline constexpr std::size_t flightMaxSteps = 6000; // a glide that never lands stops here
+inline constexpr std::size_t flightMaxSteps = 6000; // a glide still in the air stops here
 
 inline constexpr std::size_t phaseNotReached = static_cast<std::size_t>(-1);
+
+enum class FlightEnd
+{
+    Landed,
+    StillInAir, // after flightMaxSteps, and not climbing
+    NeverLands, // after flightMaxSteps, climbing in the last phase, which never ends
+    Broke,      // a speed or a position became infinite or not a number
+};
 
 struct Flight
 {
@@ -47,7 +53,7 @@ struct Flight
     // Index into points where each phase starts; phaseNotReached for a phase
     // the body never reached.
     std::array<std::size_t, flightPhases.size()> phaseStarts{};
-    bool landed = false; // false: still in the air after flightMaxSteps, or the values broke
+    FlightEnd end = FlightEnd::Landed;
 };
 
 Flight GlideFlight(const GlideSettings& settings);

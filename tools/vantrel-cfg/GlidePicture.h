@@ -4,9 +4,11 @@
 
 #include <string>
 
-// A picture of two glides, the player's and the defaults', as SVG text:
+// A picture of the player's glide beside the defaults', as SVG text:
 // altitude against horizontal distance, each curve labelled, the phases
-// marked on the player's, and a legend with both sets of settings. The same
-// flights give the same bytes: every number is written with a fixed number
-// of decimals.
-std::string GlidePictureSvg(const Flight& player, const Flight& defaults);
+// marked on the player's, and a legend with both sets of settings (one curve
+// when they are the same). breakage says in a player's words why the
+// player's settings break the glide, for a warning under the title; empty
+// when they do not.
+std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
+                            const std::string& breakage);

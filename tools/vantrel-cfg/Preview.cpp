@@ -1,8 +1,10 @@
 #include "tools/vantrel-cfg/Preview.h"
 
 #include "glide/PlainGame.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <iomanip>
@@ -24,7 +26,7 @@ std::string Vector(std::initializer_list<float> values)
         {
             text += ", ";
         }
-        text += NumberText(value);
+        text += PlayerNumberText(value);
     }
     return text + ")";
 }
@@ -33,25 +35,10 @@ std::string Vector(std::initializer_list<float> values)
 
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement)
 {
-    using namespace GlideBand;
-    const std::string glideLow = NumberText(glideLower);
-    const std::string liftDownHigh = NumberText(liftDownUpper);
-    const std::string liftUpLow = NumberText(liftUpLower);
-    const std::string glideHigh = NumberText(glideUpper);
-
-    // A mode value well inside each band, and one outside them all.
-    struct Band
-    {
-        const char* name;
-        std::string range;
-        float modeValue;
-    };
-    const std::array<Band, 4> bands = {{
-        {"plain glide", liftDownHigh + " <= v <= " + liftUpLow, 400.0f},
-        {"lift-up", liftUpLow + " < v < " + glideHigh, 450.0f},
-        {"lift-down", glideLow + " < v < " + liftDownHigh, 350.0f},
-        {"no glide", "v <= " + glideLow + " or v >= " + glideHigh, 500.0f},
-    }};
+    // Each glide band, and a mode value of the game's outside them all.
+    std::array<GlideBandName, 4> bands{};
+    std::copy(glideBands.begin(), glideBands.end(), bands.begin());
+    bands.back() = {"no glide", 500.0f};
 
     GlidePreview preview{settings, velocity, movement, {}};
     for (std::size_t i = 0; i < bands.size(); ++i)
@@ -65,7 +52,7 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
         const bool changed = !SameBits(v.x, velocity.x) || !SameBits(v.y, velocity.y) ||
                              !SameBits(v.z, velocity.z) || !SameBits(m.x, movement.x) ||
                              !SameBits(m.y, movement.y);
-        preview.steps[i] = {bands[i].name, bands[i].range, bands[i].modeValue, v, m, changed};
+        preview.steps[i] = {bands[i].name, bands[i].modeValue, v, m, changed};
     }
     return preview;
 }
@@ -78,29 +65,36 @@ void PrintPreview(std::ostream& out, const GlidePreview& preview, const std::str
         << "  Forward_Speed " << NumberText(s.Forward_Speed) << ", Falling_Speed "
         << NumberText(s.Falling_Speed) << ", LiftUp_Speed " << NumberText(s.LiftUp_Speed)
         << ", LiftDown_Speed " << NumberText(s.LiftDown_Speed) << "\n"
-        << "Before the step: velocity "
-        << Vector({preview.velocity.x, preview.velocity.y, preview.velocity.z}) << ", movement "
-        << Vector({preview.movement.x, preview.movement.y}) << "\n\n";
+        << "Before the step, in game units: velocity "
+        << Vector({preview.velocity.x, preview.velocity.y, preview.velocity.z})
+        << " per second (z is up), movement " << Vector({preview.movement.x, preview.movement.y})
+        << "\n\n";
 
-    out << std::left << "  " << std::setw(13) << "band" << std::setw(29) << "mode value v"
-        << std::setw(24) << "velocity after"
+    constexpr std::size_t bandWidth = 11;
+    std::size_t velocityWidth = std::string_view("velocity after").size();
+    for (const BandStep& step : preview.steps)
+    {
+        velocityWidth = std::max(
+            velocityWidth, Vector({step.velocity.x, step.velocity.y, step.velocity.z}).size());
+    }
+    velocityWidth += 3;
+    out << std::left << "  " << std::setw(bandWidth) << "band" << std::setw(velocityWidth)
+        << "velocity after"
         << "movement after\n";
     for (const BandStep& step : preview.steps)
     {
-        const std::string mode = step.range + " (" + NumberText(step.modeValue) + ")";
-        const std::string velocity = Vector({step.velocity.x, step.velocity.y, step.velocity.z});
         out << "  " << style.Paint(step.band, Colour::Bold)
-            << std::string(13 - std::string_view(step.band).size(), ' ') << std::setw(29) << mode
-            << std::setw(24) << velocity << Vector({step.movement.x, step.movement.y})
-            << (step.changed ? "" : "  (unchanged)") << "\n";
+            << std::string(bandWidth - std::string_view(step.band).size(), ' ')
+            << std::setw(velocityWidth)
+            << Vector({step.velocity.x, step.velocity.y, step.velocity.z})
+            << Vector({step.movement.x, step.movement.y}) << (step.changed ? "" : "  (unchanged)")
+            << "\n";
     }
 
     // Zero, negative zero and NaN are no descent to the glide.
     if (!(preview.velocity.z < 0.0f))
     {
-        out << "\nThe velocity is not descending (its vertical part, z = "
-            << NumberText(preview.velocity.z)
-            << ", is not below 0), so nothing changes in any band: the glide only acts on a "
-               "fall.\n";
+        out << "\nNothing changes in any band: the body is not falling (z = "
+            << NumberText(preview.velocity.z) << " is not below 0).\n";
     }
 }

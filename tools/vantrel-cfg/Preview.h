@@ -13,9 +13,8 @@
 
 struct BandStep
 {
-    const char* band;     // "plain glide", ...
-    std::string range;    // the mode values that select the band
-    float modeValue;      // the mode value the step was run with
+    const char* band;     // "glide", "lift-up", "lift-down" or "no glide"
+    float modeValue;      // the game's mode value the step was run with
     Velocity velocity;    // after the step
     Movement movement;    // after the step
     bool changed = false; // anything differs from before the step
@@ -26,7 +25,7 @@ struct GlidePreview
     GlideSettings settings;
     Velocity velocity;             // before the step
     Movement movement;             // before the step
-    std::array<BandStep, 4> steps; // plain glide, lift-up, lift-down, outside the glide band
+    std::array<BandStep, 4> steps; // glide, lift-up, lift-down, outside the glide
 };
 
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement);

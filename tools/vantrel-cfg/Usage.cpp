@@ -56,8 +56,8 @@ std::string PreviewHelp()
            glideSettingsPath +
            ")\n"
            "and shows, with the plug-in's own glide step, what one call of the game's\n"
-           "physics method does in each band of the game's mode value v: plain glide,\n"
-           "lift-up, lift-down, and outside the glide.\n"
+           "physics method does in each band: glide, lift-up, lift-down, and outside\n"
+           "the glide. Speeds and distances are in game units.\n"
            "\n"
            "  --velocity X,Y,Z  the object's velocity before the step (default 3,-2,-9);\n"
            "                    Z is vertical, and only a negative Z (a fall) is changed\n"

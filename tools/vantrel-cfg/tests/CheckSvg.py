@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks a picture from 'vantrel-cfg preview --svg': well-formed XML, both
-curves present with points, both labelled, and the legend naming the settings.
+"""Checks a picture from 'vantrel-cfg preview --svg': well-formed XML, its
+curves present with points inside the picture, the player's labelled, and the
+legend naming the settings.
 
 usage: CheckSvg.py PICTURE.svg EXPECTED-LEGEND-TEXT
 """
@@ -27,21 +28,19 @@ def main():
     if root.tag != SVG + "svg":
         fail(path, f"the root element is {root.tag}, not svg")
     texts = [element.text or "" for element in root.iter(SVG + "text")]
-    for curve in ("player", "defaults"):
-        group = root.find(f".//{SVG}g[@id='{curve}']")
-        if group is None:
-            fail(path, f"no curve '{curve}'")
-        line = group.find(SVG + "polyline")
-        points = line.get("points", "").split() if line is not None else []
+    curves = list(root.iter(SVG + "polyline"))
+    if not curves:
+        fail(path, "no curve")
+    for number, line in enumerate(curves, 1):
+        points = line.get("points", "").split()
         if len(points) < 10:
-            fail(path, f"the curve '{curve}' has {len(points)} points")
+            fail(path, f"curve {number} has {len(points)} points")
         for point in points:
             x, y = (float(part) for part in point.split(","))
             if not (0.0 <= x <= float(root.get("width")) and 0.0 <= y <= float(root.get("height"))):
-                fail(path, f"the curve '{curve}' leaves the picture at {point}")
-    for label in ("your settings", "defaults"):
-        if label not in texts:
-            fail(path, f"no label '{label}'")
+                fail(path, f"curve {number} leaves the picture at {point}")
+    if "your settings" not in texts:
+        fail(path, "no label 'your settings'")
     if not any(legend in text for text in texts):
         fail(path, f"the legend does not say '{legend}'")
 

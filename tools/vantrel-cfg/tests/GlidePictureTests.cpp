@@ -1,8 +1,13 @@
+#include "svgplot/LabelPlacement.h"
+#include "svgplot/SvgPlot.h"
 #include "tools/vantrel-cfg/GlideFlight.h"
 #include "tools/vantrel-cfg/GlidePicture.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -19,13 +24,18 @@ std::size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
+GlideSettings With(float forward, float falling, float liftUp, float liftDown)
+{
+    return GlideSettings{forward, falling, liftUp, liftDown};
+}
+
 // The flight follows the plug-in's glide step: no multiplier while falling,
 // Forward_Speed times the step's movement in every glide phase, and the
 // descent slowed, so the glide lands further out than a plain fall would.
 TEST(GlideFlight, MovesAsTheGlideStepSays)
 {
     const Flight flight = GlideFlight(GlideSettings{});
-    ASSERT_TRUE(flight.landed);
+    ASSERT_EQ(flight.end, FlightEnd::Landed);
     const std::size_t glideStart = flight.phaseStarts[1];
     ASSERT_EQ(glideStart, flightPhases[0].steps);
     EXPECT_EQ(flight.points[1].distance, flightStepMovement);
@@ -35,52 +45,158 @@ TEST(GlideFlight, MovesAsTheGlideStepSays)
 
     // Falling_Speed 1 and Forward_Speed 1 leave the glide phase the game's
     // own: it slows nothing.
-    GlideSettings plain;
-    plain.Forward_Speed = 1.0f;
-    plain.Falling_Speed = 1.0f;
-    const Flight unslowed = GlideFlight(plain);
-    ASSERT_TRUE(unslowed.landed);
+    const Flight unslowed = GlideFlight(With(1.0f, 1.0f, 10.0f, 1.0f));
+    ASSERT_EQ(unslowed.end, FlightEnd::Landed);
     EXPECT_LT(unslowed.points.size(), flight.points.size());
-
-    GlideSettings faster;
-    faster.Forward_Speed = 7.0f;
-    EXPECT_GT(GlideFlight(faster).points.back().distance, flight.points.back().distance);
+    EXPECT_GT(GlideFlight(With(7.0f, 1.5f, 10.0f, 1.0f)).points.back().distance,
+              flight.points.back().distance);
 }
 
-TEST(GlideFlight, BrokenValuesEndTheFlightWithoutLanding)
+// How each flight ends. "Never lands" is for a body that climbs for good in
+// the last phase, not for one that is merely slow or whose numbers broke.
+TEST(GlideFlight, EndsAsTheSettingsMakeIt)
 {
-    GlideSettings broken;
-    broken.Falling_Speed = 1e-40f;
-    const Flight flight = GlideFlight(broken);
-    EXPECT_FALSE(flight.landed);
-    for (const FlightPoint& point : flight.points)
+    struct Case
     {
-        EXPECT_GT(point.altitude, 0.0f);
+        const char* name;
+        GlideSettings settings;
+        FlightEnd end;
+    };
+    const Case cases[] = {
+        {"defaults", GlideSettings{}, FlightEnd::Landed},
+        {"no forward speed: a straight drop", With(0.0f, 1.5f, 10.0f, 1.0f), FlightEnd::Landed},
+        {"lift-up that pulls down", With(5.1f, 1.5f, -10.0f, -1.0f), FlightEnd::Landed},
+        {"a descent so slow it outlasts the flight", With(5.1f, 1000.0f, 10.0f, 1.0f),
+         FlightEnd::StillInAir},
+        {"a negative fall turns into a climb", With(5.1f, -2.0f, 10.0f, 1.0f),
+         FlightEnd::NeverLands},
+        {"lift-down that lifts", With(5.1f, 1.5f, 10.0f, -20.0f), FlightEnd::NeverLands},
+        {"an endless descent", With(5.1f, 1e-40f, 10.0f, 1.0f), FlightEnd::Broke},
+        {"an endless forward movement", With(3e38f, 1.5f, 10.0f, 1.0f), FlightEnd::Broke},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Flight flight = GlideFlight(c.settings);
+        EXPECT_EQ(flight.end, c.end);
+        for (const FlightPoint& point : flight.points)
+        {
+            ASSERT_TRUE(std::isfinite(point.distance) && std::isfinite(point.altitude));
+            ASSERT_GE(point.altitude, 0.0f);
+        }
+        const FlightPoint& last = flight.points.back();
+        const std::size_t liftDown = flight.phaseStarts.back();
+        switch (c.end)
+        {
+        case FlightEnd::Landed:
+            EXPECT_EQ(last.altitude, 0.0f);
+            break;
+        case FlightEnd::NeverLands:
+            EXPECT_GT(last.altitude, flight.points[liftDown].altitude);
+            break;
+        case FlightEnd::StillInAir:
+            EXPECT_GT(last.altitude, 0.0f);
+            EXPECT_LT(last.altitude, flight.points[liftDown].altitude);
+            break;
+        case FlightEnd::Broke:
+            EXPECT_LT(flight.points.size(), flightMaxSteps);
+            break;
+        }
     }
 }
 
-TEST(GlidePicture, HoldsBothCurvesLabelledWithTheirSettingsAndIsTheSameEveryTime)
+struct PictureText
 {
-    GlideSettings settings;
-    settings.Forward_Speed = 7.0f;
-    settings.LiftUp_Speed = 12.5f;
-    const std::string svg = GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}));
-    EXPECT_EQ(svg, GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{})));
+    std::string text;
+    LabelBox box;
+};
 
-    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 200);
-    EXPECT_EQ(Count(svg, "<polyline"), 2u);
-    EXPECT_EQ(Count(svg, ">your settings</text>"), 1u);
-    EXPECT_EQ(Count(svg, ">defaults</text>"), 1u);
-    EXPECT_NE(svg.find("your settings: Forward_Speed 7, Falling_Speed 1.5, LiftUp_Speed 12.5, "
-                       "LiftDown_Speed 1"),
-              std::string::npos);
-    EXPECT_NE(svg.find("defaults: Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, "
-                       "LiftDown_Speed 1"),
-              std::string::npos);
-    for (const FlightPhase& phase : flightPhases)
+// The labels on the curves, as the picture places them, with the box each
+// takes.
+std::vector<PictureText> CurveLabels(const std::string& svg)
+{
+    auto number = [](const std::string& element, const std::string& name)
     {
-        EXPECT_NE(svg.find(std::string(">") + phase.name + "</text>"), std::string::npos)
-            << phase.name;
+        const std::size_t start = element.find(" " + name + "=\"") + name.size() + 3;
+        return std::stod(element.substr(start, element.find('"', start) - start));
+    };
+    std::vector<PictureText> labels;
+    for (std::size_t at = svg.find("<text ", svg.find("paint-order=\"stroke\""));
+         at != std::string::npos; at = svg.find("<text ", at + 1))
+    {
+        const std::size_t textStart = svg.find('>', at) + 1;
+        const std::string element = svg.substr(at, textStart - at);
+        const std::string text = svg.substr(textStart, svg.find("</text>", textStart) - textStart);
+        labels.push_back({text, TextBox(text, 12, number(element, "x"), number(element, "y"))});
+    }
+    return labels;
+}
+
+// For each kind of settings: which curves and words the picture holds, and
+// that no label on it is drawn over another.
+TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
+{
+    struct Case
+    {
+        const char* name;
+        GlideSettings settings;
+        bool breaks;
+        std::size_t curves;
+        std::vector<std::string> words;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"defaults", GlideSettings{}, false, 1,
+         {"your settings are the defaults: Forward_Speed 5.1, Falling_Speed 1.5, "
+          "LiftUp_Speed 10, LiftDown_Speed 1<"}},
+        {"custom", With(7.0f, 3.0f, 12.0f, 2.0f), false, 2,
+         {"your settings: Forward_Speed 7, Falling_Speed 3, LiftUp_Speed 12, LiftDown_Speed 2<",
+          "defaults: Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1<"}},
+        {"negative lifts", With(5.1f, 1.5f, -10.0f, -1.0f), false, 2,
+         {"LiftUp_Speed -10, LiftDown_Speed -1<"}},
+        {"a climb for ever", With(5.1f, -2.0f, 10.0f, 1.0f), true, 2,
+         {">in the glide a fall of -9 becomes 4.5 (the defaults give -6): the fall turns into a "
+          "climb<",
+          "Falling_Speed -2, LiftUp_Speed 10, LiftDown_Speed 1<",
+          ">(never lands: it keeps climbing)<"}},
+        {"an endless descent", With(5.1f, 1e-40f, 10.0f, 1.0f), true, 2,
+         {">(breaks: it moves infinitely fast)<"}},
+        {"no forward speed", With(0.0f, 1.5f, 10.0f, 1.0f), true, 2,
+         {">in the glide the movement (1, 0.5) becomes (0, 0): no forward glide is left<"}},
+        {"a slow descent", With(5.1f, 1000.0f, 10.0f, 1.0f), false, 2,
+         {">(still in the air after 100 seconds)<"}},
+    };
+    // clang-format on
+    const Flight defaults = GlideFlight(GlideSettings{});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Flight flight = GlideFlight(c.settings);
+        const std::string breakage = GlideBreakReason(JudgeGlide(c.settings));
+        EXPECT_EQ(breakage.empty(), !c.breaks) << breakage;
+        const std::string svg = GlidePictureSvg(flight, defaults, breakage);
+        EXPECT_EQ(svg, GlidePictureSvg(flight, defaults, breakage));
+        EXPECT_EQ(Count(svg, "<polyline"), c.curves);
+        EXPECT_EQ(Count(svg, "never lands"), flight.end == FlightEnd::NeverLands ? 1u : 0u);
+        EXPECT_EQ(Count(svg, ">These settings break the glide:</text>"), c.breaks ? 1u : 0u);
+        for (const std::string& words : c.words)
+        {
+            EXPECT_NE(svg.find(words), std::string::npos) << words << "\n" << svg;
+        }
+
+        const std::vector<PictureText> labels = CurveLabels(svg);
+        const auto phasesReached =
+            std::count_if(flight.phaseStarts.begin(), flight.phaseStarts.end(),
+                          [](std::size_t start) { return start != phaseNotReached; });
+        EXPECT_EQ(labels.size(), static_cast<std::size_t>(phasesReached) + c.curves);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+        {
+            for (std::size_t j = 0; j < i; ++j)
+            {
+                EXPECT_FALSE(Overlap(labels[i].box, labels[j].box))
+                    << "'" << labels[i].text << "' is over '" << labels[j].text << "'";
+            }
+        }
     }
 }
 

@@ -67,7 +67,9 @@ TEST(Preview, AVelocityThatIsNotDescendingChangesNothingAndSaysSo)
         }
         std::ostringstream out;
         PrintPreview(out, preview, "test.cfg", TerminalStyle{});
-        EXPECT_NE(out.str().find("The velocity is not descending"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("Nothing changes in any band: the body is not falling"),
+                  std::string::npos)
+            << out.str();
     }
 }
 
@@ -79,14 +81,15 @@ TEST(Preview, PrintsEachBandWithItsResult)
     const std::string text = out.str();
     for (const char* expected :
          {"Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1",
-          "velocity (3, -2, -9), movement (1, 0.5)", "plain glide  351 <= v <= 449 (400)",
-          "(0, 0, -6)", "lift-up      449 < v < 451 (450)", "(0, 0, 4)",
-          "lift-down    349 < v < 351 (350)", "(0, 0, -7)", "(5.1, 2.55)",
-          "v <= 349 or v >= 451 (500)", "(1, 0.5)  (unchanged)"})
+          "in game units: velocity (3, -2, -9) per second (z is up), movement (1, 0.5)\n",
+          "  glide      (0, 0, -6)       (5.1, 2.55)\n",
+          "  lift-up    (0, 0, 4)        (5.1, 2.55)\n",
+          "  lift-down  (0, 0, -7)       (5.1, 2.55)\n",
+          "  no glide   (3, -2, -9)      (1, 0.5)  (unchanged)\n"})
     {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
-    EXPECT_EQ(text.find("not descending"), std::string::npos);
+    EXPECT_EQ(text.find("not falling"), std::string::npos);
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
