@@ -11,7 +11,7 @@ namespace
 
 ParsedArguments Parse(std::vector<std::string_view> args)
 {
-    return ParseArguments(args);
+    return ParseArguments(args, [](std::string_view) { return false; });
 }
 
 TEST(Arguments, NoArgumentsChecksThePluginsFile)
