@@ -49,12 +49,16 @@ SettingsSource FindSource(const Arguments& arguments, const StartingFolders& sta
     return {lookup.found ? Utf8Of(lookup.file) : std::string(), std::move(lookup)};
 }
 
+// The folder that matters, the game's when known, first; the one looked in
+// before it after.
 void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
 {
-    out << "Looked for " << Utf8Of(lookup.file.filename()) << " in:\n";
-    for (const std::filesystem::path& folder : lookup.foldersLookedIn)
+    out << "There is no " << Utf8Of(lookup.file.filename()) << " in "
+        << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
+    if (lookup.foldersLookedIn.size() > 1)
     {
-        out << "  " << Utf8Of(folder) << "\n";
+        out << "nor in " << Utf8Of(lookup.foldersLookedIn.front())
+            << ", where the plug-in reads first.\n";
     }
 }
 
@@ -62,12 +66,10 @@ void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
 // the defaults apply without it, and where a file that was probably meant
 // for it is.
 void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& lookup,
-                        std::ostream& out, std::ostream& err)
+                        std::ostream& out)
 {
-    err << "vantrel-cfg: there is no " << Utf8Of(lookup.file.filename()) << " in "
-        << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
     PrintFoldersLookedIn(lookup, out);
-    out << "\nWithout it the plug-in uses its defaults.\n";
+    out << "Without it the plug-in uses its defaults.\n";
     std::istringstream nothing;
     PrintEffectiveValues(out, CheckSettings(nothing));
 
@@ -124,7 +126,7 @@ int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostr
     const SettingsSource source = FindSource(arguments, start);
     if (source.file.empty())
     {
-        ExplainMissingFile(start, source.lookup, out, err);
+        ExplainMissingFile(start, source.lookup, out);
         return exitCannotRun;
     }
     const std::optional<CheckReport> report = ReadReport(source.file, err);
@@ -220,7 +222,7 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
         report = CheckSettings(nothing);
         shownSource = "the defaults";
         PrintFoldersLookedIn(source.lookup, out);
-        out << "It is not there, so this previews the defaults, which the plug-in then uses.\n\n";
+        out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
     else
     {
