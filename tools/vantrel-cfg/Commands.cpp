@@ -49,16 +49,15 @@ SettingsSource FindSource(const Arguments& arguments, const StartingFolders& sta
     return {lookup.found ? Utf8Of(lookup.file) : std::string(), std::move(lookup)};
 }
 
-// The folder that matters, the game's when known, first; the one looked in
-// before it after.
+// The folder that matters, the game's when known, first; the one the
+// plug-in reads first, below the current folder, after it.
 void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
 {
     out << "There is no " << Utf8Of(lookup.file.filename()) << " in "
         << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
     if (lookup.foldersLookedIn.size() > 1)
     {
-        out << "nor in " << Utf8Of(lookup.foldersLookedIn.front())
-            << ", where the plug-in reads first.\n";
+        out << "nor in " << Utf8Of(lookup.foldersLookedIn.front()) << "\n";
     }
 }
 
@@ -79,7 +78,12 @@ void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& look
         out << "\nFiles that may be meant for it, where the plug-in does not read them:\n";
         for (const MisplacedFile& file : misplaced)
         {
-            out << "  " << Utf8Of(file.file) << "\n    " << file.fix << "\n";
+            out << "  " << Utf8Of(file.file) << "\n";
+            std::istringstream steps(file.fix);
+            for (std::string step; std::getline(steps, step);)
+            {
+                out << "    " << step << "\n";
+            }
         }
     }
     if (!lookup.gameFolder)

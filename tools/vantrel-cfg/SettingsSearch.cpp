@@ -112,7 +112,7 @@ std::string MoveFix(const fs::path& file, const fs::path& target)
     std::string fix = "move it into " + Utf8Of(target);
     if (Utf8Of(file.filename()) != SettingsFileName())
     {
-        fix += " and " + RenameFix(file);
+        fix += "\nand " + RenameFix(file);
     }
     return fix;
 }
@@ -176,10 +176,11 @@ struct Search
                 const auto moveSkseFolder = [&folder, &data](const fs::path& file)
                 {
                     std::string fix = "move the SKSE folder of " + Utf8Of(folder.filename()) +
-                                      " into " + Utf8Of(data) + ", the plug-in's .dll with it";
+                                      " into " + Utf8Of(data.filename()) +
+                                      ", the plug-in's .dll with it";
                     if (Utf8Of(file.filename()) != SettingsFileName())
                     {
-                        fix += ", and " + RenameFix(file);
+                        fix += "\nand " + RenameFix(file);
                     }
                     return fix;
                 };

@@ -43,7 +43,9 @@ std::optional<std::filesystem::path> FindGameFolder(const std::filesystem::path&
 struct MisplacedFile
 {
     std::filesystem::path file;
-    std::string fix; // "move it into ...", "rename it to Vantrel.cfg", in UTF-8
+    // "move it into ...", "rename it to Vantrel.cfg", in UTF-8; a line for
+    // each step, so that no line is much longer than the one path in it.
+    std::string fix;
 };
 
 // Looks where players put the file by mistake: the current and the game's
