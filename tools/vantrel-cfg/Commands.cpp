@@ -61,6 +61,24 @@ void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
     }
 }
 
+void PrintMisplacedFiles(const std::vector<MisplacedFile>& files, std::ostream& out)
+{
+    if (files.empty())
+    {
+        return;
+    }
+    out << "\nFiles that may be meant for it, where the plug-in does not read them:\n";
+    for (const MisplacedFile& file : files)
+    {
+        out << "  " << Utf8Of(file.file) << "\n";
+        std::istringstream steps(file.fix);
+        for (std::string step; std::getline(steps, step);)
+        {
+            out << "    " << step << "\n";
+        }
+    }
+}
+
 // A player looking for the file wants to know where it was looked for, that
 // the defaults apply without it, and where a file that was probably meant
 // for it is.
@@ -72,20 +90,7 @@ void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& look
     std::istringstream nothing;
     PrintEffectiveValues(out, CheckSettings(nothing));
 
-    const std::vector<MisplacedFile> misplaced = FindMisplacedFiles(start, lookup);
-    if (!misplaced.empty())
-    {
-        out << "\nFiles that may be meant for it, where the plug-in does not read them:\n";
-        for (const MisplacedFile& file : misplaced)
-        {
-            out << "  " << Utf8Of(file.file) << "\n";
-            std::istringstream steps(file.fix);
-            for (std::string step; std::getline(steps, step);)
-            {
-                out << "    " << step << "\n";
-            }
-        }
-    }
+    PrintMisplacedFiles(FindMisplacedFiles(start, lookup), out);
     if (!lookup.gameFolder)
     {
         out << "\nThis is not inside a game folder (one with Data and TESV.exe in it). Put\n"
@@ -96,13 +101,18 @@ void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& look
            "there, then start it from MO2's list of programs, as you start the game.\n";
 }
 
-std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& err)
+std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out, std::ostream& err)
 {
     std::string error;
     std::optional<CheckReport> report = CheckSettingsFile(file, error);
     if (!report)
     {
         err << "vantrel-cfg: " << error << "\n";
+        std::error_code ec;
+        if (!std::filesystem::exists(PathFromUtf8(file), ec) && !ec)
+        {
+            PrintMisplacedFiles(FindNearNames(PathFromUtf8(file)), out);
+        }
     }
     return report;
 }
@@ -133,7 +143,7 @@ int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostr
         ExplainMissingFile(start, source.lookup, out);
         return exitCannotRun;
     }
-    const std::optional<CheckReport> report = ReadReport(source.file, err);
+    const std::optional<CheckReport> report = ReadReport(source.file, out, err);
     if (!report)
     {
         return exitCannotRun;
@@ -230,7 +240,7 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
     }
     else
     {
-        report = ReadReport(source.file, err);
+        report = ReadReport(source.file, out, err);
     }
     if (!report)
     {

@@ -46,10 +46,10 @@ bool IsFile(const fs::path& path)
 // "Vantrel.cfg.txt", "vantrel.CFG", "Vantrel.ini": the settings file's stem
 // with an extension a text editor or a settings file may have. Never the
 // plug-in's Vantrel.dll, which a player must not rename.
-bool MayBeTheSettingsFile(const std::string& name)
+bool MayBeTheSettingsFile(const std::string& name, const std::string& wanted)
 {
     const std::string lower = Lower(name);
-    const std::string lowerWanted = Lower(SettingsFileName());
+    const std::string lowerWanted = Lower(wanted);
     const std::string stem = lowerWanted.substr(0, lowerWanted.find('.'));
     if (lower.substr(0, lower.find('.')) != stem || lower.find('.') == std::string::npos)
     {
@@ -61,14 +61,16 @@ bool MayBeTheSettingsFile(const std::string& name)
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
-// The files in folder that may be the settings file, sorted by name.
-std::vector<fs::path> SettingsLikeFiles(const fs::path& folder)
+// The files in folder that may be the settings file named wanted, sorted by
+// name.
+std::vector<fs::path> SettingsLikeFiles(const fs::path& folder,
+                                        const std::string& wanted = SettingsFileName())
 {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
     {
-        if (IsFile(entry->path()) && MayBeTheSettingsFile(Utf8Of(entry->path().filename())))
+        if (IsFile(entry->path()) && MayBeTheSettingsFile(Utf8Of(entry->path().filename()), wanted))
         {
             files.push_back(entry->path());
         }
@@ -93,9 +95,8 @@ std::vector<fs::path> FoldersIn(const fs::path& folder)
     return folders;
 }
 
-std::string RenameFix(const fs::path& file)
+std::string RenameFix(const fs::path& file, const std::string& wanted = SettingsFileName())
 {
-    const std::string wanted = SettingsFileName();
     const std::string name = Utf8Of(file.filename());
     std::string fix = "rename it to " + wanted;
     if (name.size() > wanted.size() && Lower(name).starts_with(Lower(wanted) + "."))
@@ -153,7 +154,7 @@ struct Search
     {
         const fs::path data = base / "Data";
         const fs::path plugins = PluginsFolderBelow(base);
-        Look(plugins, RenameFix);
+        Look(plugins, [](const fs::path& file) { return RenameFix(file); });
         const auto moveIntoPlugins = [&plugins](const fs::path& file)
         { return MoveFix(file, plugins); };
         const std::array<fs::path, 4> wrongFolders = {base, data, data / "SKSE",
@@ -260,4 +261,19 @@ std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
                     [&target](const fs::path& file) { return MoveFix(file, target); });
     }
     return search.found;
+}
+
+std::vector<MisplacedFile> FindNearNames(const fs::path& file)
+{
+    const std::string wanted = Utf8Of(file.filename());
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::vector<MisplacedFile> found;
+    for (const fs::path& candidate : SettingsLikeFiles(folder, wanted))
+    {
+        if (Utf8Of(candidate.filename()) != wanted)
+        {
+            found.push_back({candidate, RenameFix(candidate, wanted)});
+        }
+    }
+    return found;
 }

@@ -55,3 +55,7 @@ struct MisplacedFile
 // with another text or settings extension, never the plug-in's .dll.
 std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
                                               const SettingsLookup& lookup);
+
+// Beside a file named on the command line that is not there: files of the
+// same stem with a text or settings extension, such as "my.cfg.txt".
+std::vector<MisplacedFile> FindNearNames(const std::filesystem::path& file);
