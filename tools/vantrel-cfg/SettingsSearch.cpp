@@ -61,38 +61,29 @@ bool MayBeTheSettingsFile(const std::string& name, const std::string& wanted)
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
-// The files in folder that may be the settings file named wanted, sorted by
-// name.
+// The entries of folder that pass keep, sorted by name.
+template <typename Keep> std::vector<fs::path> EntriesOf(const fs::path& folder, Keep keep)
+{
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
+    {
+        if (keep(entry->path()))
+        {
+            entries.push_back(entry->path());
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The files in folder that may be the settings file named wanted.
 std::vector<fs::path> SettingsLikeFiles(const fs::path& folder,
                                         const std::string& wanted = SettingsFileName())
 {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-    {
-        if (IsFile(entry->path()) && MayBeTheSettingsFile(Utf8Of(entry->path().filename()), wanted))
-        {
-            files.push_back(entry->path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// The folders directly in folder, sorted by name.
-std::vector<fs::path> FoldersIn(const fs::path& folder)
-{
-    std::vector<fs::path> folders;
-    std::error_code ec;
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-    {
-        if (IsFolder(entry->path()))
-        {
-            folders.push_back(entry->path());
-        }
-    }
-    std::sort(folders.begin(), folders.end());
-    return folders;
+    return EntriesOf(
+        folder, [&wanted](const fs::path& entry)
+        { return IsFile(entry) && MayBeTheSettingsFile(Utf8Of(entry.filename()), wanted); });
 }
 
 std::string RenameFix(const fs::path& file, const std::string& wanted = SettingsFileName())
@@ -167,7 +158,7 @@ struct Search
         // own, so its SKSE folder lands one level too deep.
         for (const fs::path& into : std::array<fs::path, 2>{data, base})
         {
-            for (const fs::path& folder : FoldersIn(into))
+            for (const fs::path& folder : EntriesOf(into, IsFolder))
             {
                 const std::string name = Lower(Utf8Of(folder.filename()));
                 if (name == "skse" || name == "data")
