@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386
   libzydis-dev
   zip unzip file python3
+  xvfb # a display for Wine's console window, which a test reads
 )
 
 if [ "$(id -u)" -eq 0 ]; then

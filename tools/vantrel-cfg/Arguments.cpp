@@ -226,7 +226,8 @@ ParsedArguments ParseOperands(const std::vector<std::string_view>& args, Argumen
 
 } // namespace
 
-ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
+ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
+                               const std::function<bool(std::string_view)>& isFile)
 {
     Arguments arguments;
     arguments.file = glideSettingsPath;
@@ -250,6 +251,13 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args)
     const auto named =
         std::find_if(commandNames.begin(), commandNames.end(),
                      [command](const auto& entry) { return entry.first == command; });
+    if (named == commandNames.end() && args.size() == 1 && isFile(command))
+    {
+        arguments.command = Command::Check;
+        arguments.file = command;
+        arguments.fileGiven = true;
+        return {arguments, {}};
+    }
     if (named == commandNames.end())
     {
         return Error("unknown command '" + std::string(command) + "': use 'check' or 'preview'");

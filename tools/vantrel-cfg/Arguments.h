@@ -2,6 +2,7 @@
 
 #include "glide/GlidePhysics.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,5 +34,7 @@ struct ParsedArguments
 };
 
 // args without the program name, as UTF-8. No arguments at all is a check
-// of the plug-in's own file.
-ParsedArguments ParseArguments(const std::vector<std::string_view>& args);
+// of the plug-in's own file; a lone argument that isFile accepts is a check
+// of that file, as when the file is dropped onto the program in Explorer.
+ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
+                               const std::function<bool(std::string_view)>& isFile);

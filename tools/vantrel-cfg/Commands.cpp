@@ -6,6 +6,7 @@
 #include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/Preview.h"
 #include "tools/vantrel-cfg/ReportPrinter.h"
+#include "tools/vantrel-cfg/SettingsSearch.h"
 #include "tools/vantrel-cfg/Usage.h"
 
 #include <algorithm>
@@ -24,19 +25,6 @@
 namespace
 {
 
-bool IsMissing(const std::string& path)
-{
-    std::error_code ec;
-    return !std::filesystem::exists(PathFromUtf8(path), ec) && !ec;
-}
-
-// "PATH\TO\Vantrel.cfg" on Windows, "PATH/TO/Vantrel.cfg" elsewhere.
-std::string ExamplePath()
-{
-    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
-    return "PATH" + separator + "TO" + separator + "Vantrel.cfg";
-}
-
 // A command line that names path, quoted when it holds a space.
 std::string CheckCommandFor(const std::string& path)
 {
@@ -44,56 +32,87 @@ std::string CheckCommandFor(const std::string& path)
     return "vantrel-cfg check " + (quote ? "\"" + path + "\"" : path);
 }
 
-// The plug-in without its file uses the defaults; a player looking for the
-// file wants to know that, and which files nearby were probably meant.
-void ExplainMissingFile(const Arguments& arguments, std::ostream& out)
+// The settings file a command reads: the one named, or the one the plug-in
+// will read. Empty when it names none and none is there.
+struct SettingsSource
 {
-    std::istringstream nothing;
-    out << "Without this file the plug-in uses its defaults.\n";
-    PrintEffectiveValues(out, CheckSettings(nothing));
+    std::string file;
+    SettingsLookup lookup;
+};
 
-    const std::filesystem::path folder = PathFromUtf8(arguments.file).parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+SettingsSource FindSource(const Arguments& arguments, const StartingFolders& start)
+{
+    if (arguments.fileGiven)
     {
-        out << "\nThere is no folder " << Utf8Of(folder) << " here either.\n";
+        return {arguments.file, {}};
     }
-    const std::vector<std::string> misses = NearMisses(arguments.file);
-    if (!misses.empty())
+    SettingsLookup lookup = LookUpSettings(start);
+    return {lookup.found ? Utf8Of(lookup.file) : std::string(), std::move(lookup)};
+}
+
+// The folder that matters, the game's when known, first; the one the
+// plug-in reads first, below the current folder, after it.
+void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
+{
+    out << "There is no " << Utf8Of(lookup.file.filename()) << " in "
+        << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
+    if (lookup.foldersLookedIn.size() > 1)
     {
-        const std::string name = Utf8Of(PathFromUtf8(arguments.file).filename());
-        out << "\nFiles beside it with nearly that name (the plug-in reads only " << name << "):\n";
-        for (const std::string& miss : misses)
-        {
-            out << "  " << miss;
-            if (miss.size() > name.size() && miss.starts_with(name))
-            {
-                out << "   (Windows may hide the \"" << miss.substr(name.size())
-                    << "\" at its end: rename it to " << name << ")";
-            }
-            out << "\n";
-        }
-    }
-    if (!arguments.fileGiven)
-    {
-        out << "\nThe plug-in reads " << glideSettingsPath
-            << " from the game's folder: run vantrel-cfg there (beside the game's .exe), or "
-               "name the file, as in: vantrel-cfg check "
-            << ExamplePath() << "\n";
+        out << "nor in " << Utf8Of(lookup.foldersLookedIn.front()) << "\n";
     }
 }
 
-std::optional<CheckReport> ReadReport(const Arguments& arguments, std::ostream& out,
-                                      std::ostream& err)
+void PrintMisplacedFiles(const std::vector<MisplacedFile>& files, std::ostream& out)
+{
+    if (files.empty())
+    {
+        return;
+    }
+    out << "\nFiles that may be meant for it, where the plug-in does not read them:\n";
+    for (const MisplacedFile& file : files)
+    {
+        out << "  " << Utf8Of(file.file) << "\n";
+        std::istringstream steps(file.fix);
+        for (std::string step; std::getline(steps, step);)
+        {
+            out << "    " << step << "\n";
+        }
+    }
+}
+
+// A player looking for the file wants to know where it was looked for, that
+// the defaults apply without it, and where a file that was probably meant
+// for it is.
+void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& lookup,
+                        std::ostream& out)
+{
+    PrintFoldersLookedIn(lookup, out);
+    out << "Without it the plug-in uses its defaults.\n";
+    std::istringstream nothing;
+    PrintEffectiveValues(out, CheckSettings(nothing));
+
+    PrintMisplacedFiles(FindMisplacedFiles(start, lookup), out);
+    if (!lookup.gameFolder)
+    {
+        out << "\nThis is not inside a game folder (one with Data and TESV.exe in it). Put\n"
+               "vantrel-cfg in the game's folder and double-click it, or drop the file onto it.\n";
+    }
+    out << "\nWith Mod Organizer 2 the file is in a mod, and only programs that MO2 starts see it\n"
+           "in Data: in MO2 open \"Modify Executables\" (the gears button), add vantrel-cfg.exe\n"
+           "there, then start it from MO2's list of programs, as you start the game.\n";
+}
+
+std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    std::optional<CheckReport> report = CheckSettingsFile(arguments.file, error);
+    std::optional<CheckReport> report = CheckSettingsFile(file, error);
     if (!report)
     {
         err << "vantrel-cfg: " << error << "\n";
-        if (IsMissing(arguments.file))
+        std::error_code ec;
+        if (!std::filesystem::exists(PathFromUtf8(file), ec) && !ec)
         {
-            ExplainMissingFile(arguments, out);
+            PrintMisplacedFiles(FindNearNames(PathFromUtf8(file)), out);
         }
     }
     return report;
@@ -116,15 +135,21 @@ int RunHelp(const Arguments& arguments, std::ostream& out)
     return 0;
 }
 
-int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err,
-             const TerminalStyle& style)
+int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
+             std::ostream& err, const TerminalStyle& style)
 {
-    const std::optional<CheckReport> report = ReadReport(arguments, out, err);
+    const SettingsSource source = FindSource(arguments, start);
+    if (source.file.empty())
+    {
+        ExplainMissingFile(start, source.lookup, out);
+        return exitCannotRun;
+    }
+    const std::optional<CheckReport> report = ReadReport(source.file, out, err);
     if (!report)
     {
         return exitCannotRun;
     }
-    PrintCheckReport(out, *report, arguments.file, style);
+    PrintCheckReport(out, *report, source.file, style);
     return report->ExitStatus();
 }
 
@@ -158,13 +183,13 @@ bool IsSameFile(const std::string& a, const std::string& b)
 // The tool promises never to write the player's files, so the picture only
 // ever goes to a file named as one, and never over the settings it reads.
 // Empty when the picture may be written; else why not.
-std::string PictureRefusal(const Arguments& arguments)
+std::string PictureRefusal(const Arguments& arguments, const std::string& settingsFile)
 {
     if (arguments.svgPath.empty())
     {
         return {};
     }
-    if (IsSameFile(arguments.svgPath, arguments.file))
+    if (IsSameFile(arguments.svgPath, settingsFile))
     {
         return "will not write the picture to '" + arguments.svgPath +
                "': that is the settings file being read; name a picture such as glide.svg";
@@ -194,49 +219,51 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
     return 0;
 }
 
-int RunPreview(const Arguments& arguments, std::ostream& out, std::ostream& err,
-               const TerminalStyle& style)
+int RunPreview(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
+               std::ostream& err, const TerminalStyle& style)
 {
-    if (const std::string refusal = PictureRefusal(arguments); !refusal.empty())
+    const SettingsSource source = FindSource(arguments, start);
+    const std::string settingsFile = source.file.empty() ? Utf8Of(source.lookup.file) : source.file;
+    if (const std::string refusal = PictureRefusal(arguments, settingsFile); !refusal.empty())
     {
         err << "vantrel-cfg: " << refusal << "\n";
         return exitCannotRun;
     }
     std::optional<CheckReport> report;
-    std::string source = arguments.file;
-    if (!arguments.fileGiven && IsMissing(arguments.file))
+    std::string shownSource = source.file;
+    if (source.file.empty())
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
         std::istringstream nothing;
         report = CheckSettings(nothing);
-        source = "the defaults";
-        out << "There is no " << arguments.file
-            << " here, so this previews the defaults, which the plug-in uses without a file.\n\n";
+        shownSource = "the defaults";
+        PrintFoldersLookedIn(source.lookup, out);
+        out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
     else
     {
-        report = ReadReport(arguments, out, err);
+        report = ReadReport(source.file, out, err);
     }
     if (!report)
     {
         return exitCannotRun;
     }
     const GlideSettings settings = report->EffectiveSettings();
-    PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement), source,
+    PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement), shownSource,
                  style);
     if (report->HasProblems())
     {
-        out << "\nSome lines of " << arguments.file
+        out << "\nSome lines of " << source.file
             << " are not applied as written, or break the glide: run '"
-            << CheckCommandFor(arguments.file) << "' to see which.\n";
+            << CheckCommandFor(source.file) << "' to see which.\n";
     }
     return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
 }
 
 } // namespace
 
-int RunCommand(const Arguments& arguments, std::ostream& out, std::ostream& err,
-               const TerminalStyle& style)
+int RunCommand(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
+               std::ostream& err, const TerminalStyle& style)
 {
     switch (arguments.command)
     {
@@ -247,9 +274,9 @@ int RunCommand(const Arguments& arguments, std::ostream& out, std::ostream& err,
             << "\n";
         return 0;
     case Command::Check:
-        return RunCheck(arguments, out, err, style);
+        return RunCheck(arguments, start, out, err, style);
     case Command::Preview:
-        return RunPreview(arguments, out, err, style);
+        return RunPreview(arguments, start, out, err, style);
     }
     return exitCannotRun;
 }

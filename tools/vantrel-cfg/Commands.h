@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/vantrel-cfg/Arguments.h"
+#include "tools/vantrel-cfg/SettingsSearch.h"
 #include "tools/vantrel-cfg/TerminalStyle.h"
 
 #include <ostream>
@@ -10,6 +11,7 @@
 // (0 and 1 are the check's verdict.)
 inline constexpr int exitCannotRun = 2;
 
-// Runs one parsed command line; the result is the exit status.
-int RunCommand(const Arguments& arguments, std::ostream& out, std::ostream& err,
-               const TerminalStyle& style);
+// Runs one parsed command line; the result is the exit status. start is
+// where a command without a file name looks for the plug-in's file.
+int RunCommand(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
+               std::ostream& err, const TerminalStyle& style);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <streambuf>
 #include <string>
 #include <windows.h>
@@ -76,6 +77,42 @@ class WideConsoleBuffer : public std::streambuf
     std::string pending;
 };
 
+// Writes an escape sequence to a screen buffer of its own, never shown: a
+// console that interprets it leaves the cursor where it was, one that prints
+// it as text moves the cursor along.
+bool InterpretsEscapeSequences()
+{
+    const HANDLE probe = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                   CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
+    {
+        return false;
+    }
+    constexpr wchar_t reset[] = L"\x1b[0m";
+    DWORD mode = 0;
+    DWORD written = 0;
+    CONSOLE_SCREEN_BUFFER_INFO after{};
+    const bool interprets =
+        GetConsoleMode(probe, &mode) &&
+        SetConsoleMode(probe, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+        SetConsoleCursorPosition(probe, COORD{0, 0}) &&
+        WriteConsoleW(probe, reset, static_cast<DWORD>(std::size(reset) - 1), &written, nullptr) &&
+        GetConsoleScreenBufferInfo(probe, &after) && after.dwCursorPosition.X == 0;
+    CloseHandle(probe);
+    return interprets;
+}
+
+// Wine run from a Unix terminal keeps its console out of sight and passes
+// what is written to the terminal unchanged. Only Wine's ntdll has
+// wine_get_version.
+bool IsWineConsoleOnUnixTerminal()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    const HWND window = GetConsoleWindow();
+    return wine && (window == nullptr || !IsWindowVisible(window));
+}
+
 // A console stream, or the standard one when the handle is a pipe or a file.
 struct Channel
 {
@@ -110,17 +147,17 @@ struct Console::Platform
 
 Console::Console() : platform(std::make_unique<Platform>())
 {
-    // Older consoles, and Wine's, print escape sequences as text: colour
-    // only when the console takes the mode that interprets them, and keeps
-    // it.
+    // Older consoles print escape sequences as text and refuse the mode that
+    // interprets them; Wine's console window takes the mode and still prints
+    // them as text. Colour only when the console interprets them, tried out
+    // of sight, or when it is Wine's console for a Unix terminal, which hands
+    // them on to the terminal.
     const HANDLE out = platform->out.handle;
     if (IsConsole(out) && GetConsoleMode(out, &platform->savedMode) &&
         SetConsoleMode(out, platform->savedMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
     {
         platform->modeChanged = true;
-        DWORD mode = 0;
-        platform->colour =
-            GetConsoleMode(out, &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+        platform->colour = InterpretsEscapeSequences() || IsWineConsoleOnUnixTerminal();
     }
 }
 

@@ -1,10 +1,15 @@
 #include "tools/vantrel-cfg/Arguments.h"
 #include "tools/vantrel-cfg/Commands.h"
 #include "tools/vantrel-cfg/Console.h"
+#include "tools/vantrel-cfg/FilePath.h"
+#include "tools/vantrel-cfg/SettingsSearch.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -14,22 +19,59 @@
 namespace
 {
 
+// The folder the program itself is in: a checker double-clicked inside the
+// game finds the game's folder from there.
+std::optional<std::filesystem::path> ProgramFolder()
+{
+#ifdef _WIN32
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD size =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (size == 0)
+        {
+            return std::nullopt;
+        }
+        if (size < path.size())
+        {
+            path.resize(size);
+            return std::filesystem::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
+#else
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::nullopt : std::optional(program.parent_path());
+#endif
+}
+
+bool IsFile(std::string_view path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathFromUtf8(path), ec);
+}
+
 int Run(const std::vector<std::string>& arguments)
 {
     Console console;
     try
     {
         const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-        const ParsedArguments parsed = ParseArguments(args);
+        const ParsedArguments parsed = ParseArguments(args, IsFile);
         if (!parsed.arguments)
         {
             console.Err() << "vantrel-cfg: " << parsed.error << "\n"
                           << "Run 'vantrel-cfg --help' for how to use it.\n";
             return exitCannotRun;
         }
+        const StartingFolders start{std::filesystem::current_path(), ProgramFolder()};
         const int status =
-            RunCommand(*parsed.arguments, console.Out(), console.Err(), console.Style());
-        if (args.empty() && console.OwnsItsWindow())
+            RunCommand(*parsed.arguments, start, console.Out(), console.Err(), console.Style());
+        // Double-clicked, or a file dropped onto it: the window would close
+        // before the player has read it.
+        if (console.OwnsItsWindow())
         {
             console.WaitForEnter();
         }

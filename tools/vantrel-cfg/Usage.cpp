@@ -18,12 +18,15 @@ std::string ProgramHelp()
                "  preview   show what one physics step does in each glide band with the\n"
                "            values from the file, and with --svg draw a whole glide\n"
                "\n"
-               "With no arguments at all (as when double-clicked) it runs check.\n"
+               "With no arguments at all (as when double-clicked) it runs check; a file\n"
+               "dropped onto it is checked too.\n"
                "\n"
-               "FILE defaults to ") +
+               "Without FILE it reads ") +
            glideSettingsPath +
-           " under the current folder, as the\n"
-           "plug-in finds it: run vantrel-cfg from the game's folder, or name the file.\n"
+           " below the current folder, as\n"
+           "the plug-in does, or else below the game's folder (the one with TESV.exe),\n"
+           "found from the folder vantrel-cfg is in: put it anywhere in the game's folder.\n"
+           "With Mod Organizer 2, start it from MO2 (add it under Modify Executables).\n"
            "The file is only read, never written.\n"
            "\n"
            "Run 'vantrel-cfg check --help' or 'vantrel-cfg preview --help' for more.\n";

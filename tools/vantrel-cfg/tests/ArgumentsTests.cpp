@@ -11,7 +11,7 @@ namespace
 
 ParsedArguments Parse(std::vector<std::string_view> args)
 {
-    return ParseArguments(args);
+    return ParseArguments(args, [](std::string_view) { return false; });
 }
 
 TEST(Arguments, NoArgumentsChecksThePluginsFile)
@@ -62,6 +62,44 @@ TEST(Arguments, FilesAndPreviewOptions)
     ASSERT_TRUE(defaults.arguments) << defaults.error;
     EXPECT_EQ(defaults.arguments->velocity.z, -9.0f);
     EXPECT_EQ(defaults.arguments->movement.y, 0.5f);
+}
+
+TEST(Arguments, ALoneExistingFileIsChecked)
+{
+    // What Explorer passes when a file is dropped onto the program; commands
+    // and help keep their meaning even where a file bears their name.
+    const auto isFile = [](std::string_view arg)
+    { return arg == "Z:\\Skyrim\\Vantrel.cfg" || arg == "check" || arg == "--help"; };
+    const struct
+    {
+        std::vector<std::string_view> args;
+        Command command;
+        const char* file; // nullptr: none given
+    } cases[] = {
+        {{"Z:\\Skyrim\\Vantrel.cfg"}, Command::Check, "Z:\\Skyrim\\Vantrel.cfg"},
+        {{"check"}, Command::Check, nullptr},
+        {{"--help"}, Command::Help, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        const ParsedArguments parsed = ParseArguments(c.args, isFile);
+        ASSERT_TRUE(parsed.arguments) << parsed.error;
+        EXPECT_EQ(parsed.arguments->command, c.command);
+        EXPECT_EQ(parsed.arguments->fileGiven, c.file != nullptr);
+        if (c.file != nullptr)
+        {
+            EXPECT_EQ(parsed.arguments->file, c.file);
+        }
+    }
+    // Two files dropped at once, or a name that is not there: no guess.
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"Z:\\Skyrim\\Vantrel.cfg", "Z:\\Skyrim\\Vantrel.cfg"},
+          std::vector<std::string_view>{"Z:\\Skyrim\\Vantrel.ini"}})
+    {
+        const ParsedArguments parsed = ParseArguments(args, isFile);
+        EXPECT_FALSE(parsed.arguments.has_value());
+        EXPECT_NE(parsed.error.find("unknown command"), std::string::npos) << parsed.error;
+    }
 }
 
 TEST(Arguments, HelpForTheProgramAndEachCommand)

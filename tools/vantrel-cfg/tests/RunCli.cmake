@@ -9,7 +9,21 @@
 # -DSCRATCH_FROM=file -DSCRATCH_FILE=name the run starts in an empty
 # WORKING_DIRECTORY holding a copy of file as name, which must be byte for
 # byte the same afterwards: the tool never writes the player's files.
+#
+# With -DTREE=folder -DRUN_IN=subfolder the run gets a copy of the fixture
+# folder as WORKING_DIRECTORY, and the program is copied into RUN_IN below it
+# and started there, as a player double-clicks it in that folder.
 string(REPLACE "|" ";" args "${ARGS}")
+set(program "${PROGRAM}")
+if(DEFINED TREE)
+  file(REMOVE_RECURSE "${WORKING_DIRECTORY}")
+  file(COPY "${TREE}/" DESTINATION "${WORKING_DIRECTORY}")
+  set(WORKING_DIRECTORY "${WORKING_DIRECTORY}/${RUN_IN}")
+  file(MAKE_DIRECTORY "${WORKING_DIRECTORY}")
+  get_filename_component(programName "${PROGRAM}" NAME)
+  file(COPY "${PROGRAM}" DESTINATION "${WORKING_DIRECTORY}")
+  set(program "${WORKING_DIRECTORY}/${programName}")
+endif()
 if(DEFINED SCRATCH_FILE)
   file(REMOVE_RECURSE "${WORKING_DIRECTORY}")
   file(MAKE_DIRECTORY "${WORKING_DIRECTORY}")
@@ -30,7 +44,7 @@ if(EMULATOR)
   set(ENV{LC_ALL} C.UTF-8)
 endif()
 execute_process(
-  COMMAND ${EMULATOR} "${PROGRAM}" ${args}
+  COMMAND ${EMULATOR} "${program}" ${args}
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out

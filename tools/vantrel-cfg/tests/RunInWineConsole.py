@@ -5,10 +5,14 @@ Explorer), or from a command prompt that shares its console. A terminal of
 our own (a pty) gives Wine a real console rather than pipes; Enter is typed
 once the program asks for it, as a player would.
 
-The console takes escape sequences, so the verdict comes in colour, unless
-NO_COLOR is set (no-color: own console, NO_COLOR=1).
+A file dropped onto the program in Explorer starts it in a console of its
+own with the file as its one argument (dropped-file: FOLDER's settings file,
+started in the folder above): it checks that file and waits for Enter too.
 
-usage: RunInWineConsole.py EMULATOR PROGRAM FOLDER own-console|from-prompt|no-color
+Wine's console on a terminal hands escape sequences on to it, so the verdict
+comes in colour, unless NO_COLOR is set (no-color: own console, NO_COLOR=1).
+
+usage: RunInWineConsole.py EMULATOR PROGRAM FOLDER own-console|from-prompt|no-color|dropped-file
 """
 import os
 import pty
@@ -55,19 +59,29 @@ def run(command, folder, environment):
     return os.waitstatus_to_exitcode(status), output
 
 
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
 def main():
-    if len(sys.argv) != 5 or sys.argv[4] not in ("own-console", "from-prompt", "no-color"):
+    starts = ("own-console", "from-prompt", "no-color", "dropped-file")
+    if len(sys.argv) != 5 or sys.argv[4] not in starts:
         sys.exit(__doc__)
     emulator, program, folder, start = sys.argv[1:]
     environment = dict(os.environ)
     environment.pop("NO_COLOR", None)
     if start == "no-color":
         environment["NO_COLOR"] = "1"
-    if start != "from-prompt":
-        command = [emulator, program]
+    # Wine's cmd and Explorer hand over Windows paths. The dropped file is
+    # started elsewhere, where there is no file to find without it.
+    if start == "from-prompt":
+        command = [emulator, "cmd", "/c", windows_path(program)]
+    elif start == "dropped-file":
+        settings = os.path.join(os.path.abspath(folder), "Data", "SKSE", "Plugins", "Vantrel.cfg")
+        command = [emulator, program, windows_path(settings)]
+        folder = os.path.dirname(os.path.abspath(folder))
     else:
-        # Wine's cmd takes a Windows path.
-        command = [emulator, "cmd", "/c", "Z:" + program.replace("/", "\\")]
+        command = [emulator, program]
     status, output = run(command, folder, environment)
     # Wine's console hides and shows the cursor around every write.
     text = output.replace(b"\x1b[?25l", b"").replace(b"\x1b[?25h", b"")

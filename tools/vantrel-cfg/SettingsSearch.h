@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where a run without a file name looks for the settings file, and where it
+// looks for a file a player put in the wrong place. Paths are absolute and
+// use the platform's separator, so they can be shown to the player as they
+// are and found in Explorer.
+
+// The folders a run starts from: the current one, which the plug-in reads
+// from, and the one the program itself is in, if known.
+struct StartingFolders
+{
+    std::filesystem::path current;
+    std::optional<std::filesystem::path> program;
+};
+
+struct SettingsLookup
+{
+    // The file to check: the one found, or else the first place looked in.
+    std::filesystem::path file;
+    bool found = false;
+    // Each Data/SKSE/Plugins folder looked in, in order.
+    std::vector<std::filesystem::path> foldersLookedIn;
+    // The game's folder found by walking up from the program's folder.
+    std::optional<std::filesystem::path> gameFolder;
+};
+
+// Data/SKSE/Plugins/Vantrel.cfg below the current folder, as the plug-in
+// reads it; when that is missing, the same below the game's folder found from
+// the program's, so that a checker double-clicked anywhere inside the game
+// checks the game's file.
+SettingsLookup LookUpSettings(const StartingFolders& start);
+
+// The first of folder and its parents that holds a Data folder and TESV.exe.
+std::optional<std::filesystem::path> FindGameFolder(const std::filesystem::path& folder);
+
+// A file that may be the settings file in the wrong place or under the wrong
+// name, and what the player can do about it.
+struct MisplacedFile
+{
+    std::filesystem::path file;
+    // "move it into ...", "rename it to Vantrel.cfg", in UTF-8; a line for
+    // each step, so that no line is much longer than the one path in it.
+    std::string fix;
+};
+
+// Looks where players put the file by mistake: the current and the game's
+// folder, their Data, Data/SKSE, SKSE/Plugins and every */SKSE/Plugins and
+// Data/*/SKSE/Plugins (a zip unpacked into a folder of its own), and the
+// program's folder; in each, for Vantrel.cfg under another letter case or
+// with another text or settings extension, never the plug-in's .dll.
+std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
+                                              const SettingsLookup& lookup);
+
+// Beside a file named on the command line that is not there: files of the
+// same stem with a text or settings extension, such as "my.cfg.txt".
+std::vector<MisplacedFile> FindNearNames(const std::filesystem::path& file);
