@@ -47,6 +47,8 @@ struct OtherHookCase
     const char* name;
     PatchForm form;
     Installed when;
+    // A second plug-in that hooks both methods after Vantrel, over the first.
+    std::optional<PatchForm> later = std::nullopt;
 };
 
 const OtherHookCase otherHookCases[] = {
@@ -63,6 +65,14 @@ const OtherHookCase otherHookCases[] = {
     {"push_return_ready_before", PatchForm::PushReturn, Installed::ReadyBeforeWrittenAfter},
     {"short_to_near_jump_ready_before", PatchForm::ShortToNearJump,
      Installed::ReadyBeforeWrittenAfter},
+    // In pairs: a six-byte patch over the head Vantrel left after relocating
+    // the first plug-in's jump.
+    {"push_return_before_indirect_jump_after", PatchForm::PushReturn, Installed::BeforeVantrel,
+     PatchForm::IndirectJump},
+    {"near_jump_before_push_return_after", PatchForm::NearJump, Installed::BeforeVantrel,
+     PatchForm::PushReturn},
+    {"indirect_jump_before_short_to_near_jump_after", PatchForm::IndirectJump,
+     Installed::BeforeVantrel, PatchForm::ShortToNearJump},
 };
 
 void WriteCode(std::uint32_t address, const std::vector<std::uint8_t>& bytes)
@@ -216,16 +226,63 @@ struct OtherHook
     std::uint32_t stubPointer = 0;
 };
 
-OtherHook physicsHook;
-OtherHook stateHook;
+// One other plug-in: its hooks on both methods.
+struct OtherPlugInHooks
+{
+    OtherHook physics;
+    OtherHook state;
+    bool active = false;
+
+    void Prepare(PatchForm form)
+    {
+        physics.target = HookTargets::physicsMethodAddress;
+        state.target = HookTargets::stateMethodAddress;
+        physics.Prepare(form);
+        state.Prepare(form);
+    }
+    void Enable()
+    {
+        physics.Enable();
+        state.Enable();
+        active = true;
+    }
+    void Remove()
+    {
+        physics.Remove();
+        state.Remove();
+        active = false;
+    }
+};
+
+OtherPlugInHooks first;
+OtherPlugInHooks second;
+
+// How often each active hook on a method ran since before.
+struct HookCalls
+{
+    std::uint32_t first;
+    std::uint32_t second;
+};
+
+HookCalls Count(OtherHook OtherPlugInHooks::*method)
+{
+    return {(first.*method).calls, (second.*method).calls};
+}
+
+void ExpectEachActiveHookRan(OtherHook OtherPlugInHooks::*method, HookCalls before,
+                             std::uint32_t times)
+{
+    EXPECT_EQ((first.*method).calls - before.first, first.active ? times : 0u) << "first hook";
+    EXPECT_EQ((second.*method).calls - before.second, second.active ? times : 0u) << "second hook";
+}
 
 const GameVector3 exampleVelocity{3.0f, -2.0f, -9.0f};
 const GameVector2 exampleMovement{1.0f, 0.5f};
 
 // One state code through the whole chain, called as the game calls, with
-// the stack below 16-byte alignment: every hook once, the game's own method
-// once, the call as the game made it.
-void SendStateCodeThroughChain(std::int32_t code, std::uint32_t expectedHookCalls)
+// the stack below 16-byte alignment: every active hook once, the game's own
+// method once, the call as the game made it.
+void SendStateCodeThroughChain(std::int32_t code)
 {
     SCOPED_TRACE("state code " + std::to_string(code));
     GameStateOwner owner{-1};
@@ -233,23 +290,22 @@ void SendStateCodeThroughChain(std::int32_t code, std::uint32_t expectedHookCall
     record.stateCode = code;
     MethodCallSetup setup =
         RegisterCall(HookTargets::stateMethodAddress, AddressOf(&owner), AddressOf(&record), 4);
-    const std::uint32_t hookBefore = stateHook.calls;
+    const HookCalls hooksBefore = Count(&OtherPlugInHooks::state);
     const std::uint32_t gameBefore = gameMethodLog.stateCalls;
     const std::uint32_t returned = CallMethodWithRegisters(setup);
-    EXPECT_EQ(stateHook.calls - hookBefore, expectedHookCalls);
+    ExpectEachActiveHookRan(&OtherPlugInHooks::state, hooksBefore, 1);
     ASSERT_EQ(gameMethodLog.stateCalls - gameBefore, 1u);
     ExpectStateCallHonoured(setup, returned, record);
 }
 
 // One physics step through the whole chain; verticalSeen is what the game's
 // own method must see, or none when the step passes untouched.
-void StepThroughChain(float modeValue, std::optional<float> verticalSeen,
-                      std::uint32_t expectedHookCalls)
+void StepThroughChain(float modeValue, std::optional<float> verticalSeen)
 {
     SCOPED_TRACE("mode value " + std::to_string(modeValue));
-    const std::uint32_t hookBefore = physicsHook.calls;
+    const HookCalls hooksBefore = Count(&OtherPlugInHooks::physics);
     const PhysicsOutcome outcome = CallPhysicsOnce(modeValue, exampleVelocity, exampleMovement);
-    EXPECT_EQ(physicsHook.calls - hookBefore, expectedHookCalls);
+    ExpectEachActiveHookRan(&OtherPlugInHooks::physics, hooksBefore, 1);
     EXPECT_EQ(outcome.ownRuns, 1u);
     EXPECT_EQ(outcome.returned, outcome.ownResult);
     if (verticalSeen)
@@ -275,15 +331,15 @@ TEST_P(OtherPlugIn, ChainsWithVantrelAndRemovesItsHooksWithoutACrash)
     ran = true;
 
     const OtherHookCase& c = GetParam();
-    physicsHook.target = HookTargets::physicsMethodAddress;
-    stateHook.target = HookTargets::stateMethodAddress;
     std::string installProblem;
-    const auto prepare = [&]
+    const auto attempt = [&](auto step)
     {
         try
         {
-            physicsHook.Prepare(c.form);
-            stateHook.Prepare(c.form);
+            if (installProblem.empty())
+            {
+                step();
+            }
         }
         catch (const std::exception& error)
         {
@@ -292,11 +348,10 @@ TEST_P(OtherPlugIn, ChainsWithVantrelAndRemovesItsHooksWithoutACrash)
     };
     const auto beforeVantrel = [&]
     {
-        prepare();
-        if (c.when == Installed::BeforeVantrel && installProblem.empty())
+        attempt([&] { first.Prepare(c.form); });
+        if (c.when == Installed::BeforeVantrel)
         {
-            physicsHook.Enable();
-            stateHook.Enable();
+            attempt([&] { first.Enable(); });
         }
     };
     const PluginSession session = StartPluginSession(
@@ -306,40 +361,48 @@ TEST_P(OtherPlugIn, ChainsWithVantrelAndRemovesItsHooksWithoutACrash)
     ASSERT_EQ(session.plugin->verdict, PluginVerdict::Kept) << session.report->log;
     if (c.when == Installed::AfterVantrel)
     {
-        prepare();
+        attempt([&] { first.Prepare(c.form); });
     }
-    ASSERT_EQ(installProblem, "");
     if (c.when != Installed::BeforeVantrel)
     {
-        physicsHook.Enable();
-        stateHook.Enable();
+        attempt([&] { first.Enable(); });
     }
+    if (c.later)
+    {
+        attempt([&] { second.Prepare(*c.later); });
+        attempt([&] { second.Enable(); });
+    }
+    ASSERT_EQ(installProblem, "");
 
     // Each hook in the chain runs once per call, and the worked examples come
     // out bit for bit. A hook made ready before Vantrel ran jumps past it.
     const bool vantrelInChain = c.when != Installed::ReadyBeforeWrittenAfter;
     const auto glide = [](bool glides, float vertical)
     { return glides ? std::optional<float>(vertical) : std::nullopt; };
-    SendStateCodeThroughChain(1, 1);
-    StepThroughChain(400.0f, glide(vantrelInChain, -6.0f), 1);
-    StepThroughChain(450.0f, glide(vantrelInChain, 4.0f), 1);
-    StepThroughChain(350.0f, glide(vantrelInChain, -7.0f), 1);
-    SendStateCodeThroughChain(2, 1);
-    StepThroughChain(400.0f, std::nullopt, 1);
-    SendStateCodeThroughChain(1, 1);
+    SendStateCodeThroughChain(1);
+    StepThroughChain(400.0f, glide(vantrelInChain, -6.0f));
+    StepThroughChain(450.0f, glide(vantrelInChain, 4.0f));
+    StepThroughChain(350.0f, glide(vantrelInChain, -7.0f));
+    SendStateCodeThroughChain(2);
+    StepThroughChain(400.0f, std::nullopt);
+    SendStateCodeThroughChain(1);
 
-    // The other plug-in writes back what it saved. Saved before Vantrel ran,
-    // that gives the game its own method back (Vantrel's hook is lost, as
-    // under any such restore, but no torn instruction is left); saved after,
-    // it gives Vantrel its jump back.
-    physicsHook.Remove();
-    stateHook.Remove();
+    // The other plug-ins write back what they saved, the last one first.
+    // Saved before Vantrel ran, that gives the game its own method back
+    // (Vantrel's hook is lost, as under any such restore, but no torn
+    // instruction is left); saved after, it gives Vantrel its jump back.
+    if (c.later)
+    {
+        second.Remove();
+        StepThroughChain(400.0f, glide(vantrelInChain, -6.0f));
+    }
+    first.Remove();
     const bool vantrelStays = c.when == Installed::AfterVantrel;
-    SendStateCodeThroughChain(2, 0);
-    StepThroughChain(400.0f, std::nullopt, 0);
-    SendStateCodeThroughChain(1, 0);
-    StepThroughChain(400.0f, glide(vantrelStays, -6.0f), 0);
-    StepThroughChain(450.0f, glide(vantrelStays, 4.0f), 0);
+    SendStateCodeThroughChain(2);
+    StepThroughChain(400.0f, std::nullopt);
+    SendStateCodeThroughChain(1);
+    StepThroughChain(400.0f, glide(vantrelStays, -6.0f));
+    StepThroughChain(450.0f, glide(vantrelStays, 4.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, OtherPlugIn, ::testing::ValuesIn(otherHookCases),
