@@ -9,14 +9,18 @@ constexpr std::uint8_t jmpRel8Opcode = 0xEB;
 constexpr std::uint8_t twoByteEscape = 0x0F;
 constexpr std::uint8_t jccRel32Base = 0x80; // after 0F; the condition is the low nibble
 
-bool IsShortJump(const std::uint8_t* instruction, const X86Instruction& decoded)
+// Jumps written anew in their rel32 form: short jmp and jcc, whose
+// destinations are out of rel8 reach from a trampoline, and a push imm32 / ret
+// pair that the relocator takes as one jump.
+bool TakesRel32Form(const std::uint8_t* instruction, const X86Instruction& decoded)
 {
     if (decoded.flow != X86Flow::JumpRelative && decoded.flow != X86Flow::ConditionalRelative)
     {
         return false;
     }
     const std::uint8_t opcode = instruction[decoded.prefixLength];
-    return opcode == jmpRel8Opcode || (opcode >= 0x70 && opcode <= 0x7F);
+    return opcode == jmpRel8Opcode || (opcode >= 0x70 && opcode <= 0x7F) ||
+           (decoded.flow == X86Flow::JumpRelative && opcode == pushImm32Opcode);
 }
 
 void EncodeWidened(const std::uint8_t* instruction, const X86Instruction& decoded,
@@ -41,7 +45,7 @@ void EncodeWidened(const std::uint8_t* instruction, const X86Instruction& decode
 
 std::size_t RelocatedBranchLength(const std::uint8_t* instruction, const X86Instruction& decoded)
 {
-    if (!IsShortJump(instruction, decoded))
+    if (!TakesRel32Form(instruction, decoded))
     {
         return decoded.length;
     }
@@ -53,7 +57,7 @@ void EncodeRelocatedBranch(const std::uint8_t* instruction, const X86Instruction
 {
     const std::size_t length = RelocatedBranchLength(instruction, decoded);
     const std::uint32_t next = here + static_cast<std::uint32_t>(length);
-    if (IsShortJump(instruction, decoded))
+    if (TakesRel32Form(instruction, decoded))
     {
         EncodeWidened(instruction, decoded, next, destination, out);
         return;

@@ -7,10 +7,13 @@
 
 // Re-encoding one relative branch for a new address. Short jmp and jcc are
 // widened to rel32, since from a trampoline their destinations are out of
-// rel8 reach; everything else keeps its length and only its displacement
-// changes. Legacy prefixes are kept as they were.
+// rel8 reach, and a push imm32 / ret pair taken as one jump becomes jmp rel32;
+// everything else keeps its length and only its displacement changes. Legacy
+// prefixes are kept as they were.
 
 inline constexpr std::uint8_t jmpRel32Opcode = 0xE9;
+inline constexpr std::uint8_t pushImm32Opcode = 0x68;
+inline constexpr std::uint8_t retOpcode = 0xC3;
 
 // The length of the instruction once re-encoded.
 std::size_t RelocatedBranchLength(const std::uint8_t* instruction, const X86Instruction& decoded);

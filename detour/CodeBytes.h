@@ -5,8 +5,8 @@
 // Small facts about x86-32 code that the detour facility, its tests and the
 // stand-in game share.
 
-// Fills whatever a patch or a trampoline leaves unused: a stray jump into it
-// traps at once instead of running leftover bytes.
+// Fills whatever a trampoline slot leaves unused: a stray jump into it traps
+// at once instead of running leftover bytes.
 inline constexpr std::uint8_t int3Filler = 0xCC;
 
 // The 32-bit address that x86-32 code sees for a pointer.

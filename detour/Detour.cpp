@@ -12,13 +12,13 @@
 namespace
 {
 
-// jmp rel32 to replacement, then int3 over what is left of the overwritten
-// instructions, so that nothing half-overwritten can ever run.
-std::array<std::uint8_t, maxPatchedLength> BuildPatch(const std::uint8_t* target,
-                                                      const void* replacement)
+// jmp rel32 to replacement, and nothing more: the bytes after it stay the
+// target's own, so that a library which saved the first five bytes before
+// this detour and writes them back later leaves whole instructions behind.
+std::array<std::uint8_t, detourPatchSize> BuildPatch(const std::uint8_t* target,
+                                                     const void* replacement)
 {
-    std::array<std::uint8_t, maxPatchedLength> patch{};
-    patch.fill(int3Filler);
+    std::array<std::uint8_t, detourPatchSize> patch{};
     patch[0] = jmpRel32Opcode;
     WriteRel32(patch.data() + 1, AddressOf(replacement) - (AddressOf(target) + detourPatchSize));
     return patch;
@@ -88,7 +88,7 @@ void* InstallDetour(void* target, void* replacement, TrampolinePool& pool) noexc
     const TrampolineCode trampoline = EmitTrampoline(plan, code, AddressOf(slot));
     const auto patch = BuildPatch(code, replacement);
     if (!pool.Write(slot, trampoline.bytes.data(), trampoline.length) ||
-        !WriteCode(pool.Backend(), code, patch.data(), plan.patchedLength))
+        !WriteCode(pool.Backend(), code, patch.data(), patch.size()))
     {
         pool.Release(slot);
         return nullptr;

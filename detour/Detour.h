@@ -2,12 +2,13 @@
 
 #include "detour/TrampolinePool.h"
 
-// Redirects the function at target to replacement: its first bytes become a
-// jmp rel32 to replacement (the rest of the overwritten instructions filled
-// with int3), so every later call arrives there with the caller's stack and
-// registers untouched. Returns a trampoline that runs the overwritten
-// instructions, moved, and continues in the target after them: calling or
-// jumping to it with the target's arguments runs the target as it was.
+// Redirects the function at target to replacement: its first five bytes
+// become a jmp rel32 to replacement, so every later call arrives there with
+// the caller's stack and registers untouched. Returns a trampoline that runs
+// the instructions the jump overwrote, moved, and continues in the target
+// after them: calling or jumping to it with the target's arguments runs the
+// target as it was. The bytes after the jump stay as they were, so writing
+// back the first five bytes gives back the target's own code whole.
 //
 // Returns null, with the target byte-for-byte unchanged and no memory kept,
 // when the first instructions cannot be moved (see RelocationStatus), a
@@ -20,7 +21,8 @@
 // target that already starts with the jmp rel32 to this same replacement (a
 // second install would send the replacement's calls through its trampoline
 // back into itself). A target that already starts with another hook's jmp
-// rel32 is chained: the trampoline jumps on to that hook.
+// rel32, or its push imm32 / ret, is chained: the trampoline jumps on to that
+// hook itself.
 //
 // Hooks are never removed. Not thread-safe: install on one thread, before
 // other threads can call the target or any earlier trampoline.

@@ -58,13 +58,33 @@ const CopiedInstruction* InstructionAt(const RelocationPlan& plan, std::int64_t 
     return nullptr;
 }
 
+// push imm32 directly followed by ret is another hook's jump to imm32. Taken
+// as one jump, relative to where it lies, it moves as a jmp rel32 and the
+// trampoline never runs the ret at its old place, where a later patch over
+// the head may have overwritten it.
+X86Instruction AsPushReturnJump(const std::uint8_t* at, const X86Instruction& decoded)
+{
+    constexpr std::uint8_t pairLength = 6;
+    if (decoded.length != 5 || decoded.prefixLength != 0 || at[0] != pushImm32Opcode ||
+        at[5] != retOpcode)
+    {
+        return decoded;
+    }
+    X86Instruction jump;
+    jump.length = pairLength;
+    jump.flow = X86Flow::JumpRelative;
+    jump.relative = static_cast<std::int32_t>(ReadRel32(at + 1) - (AddressOf(at) + pairLength));
+    return jump;
+}
+
 // Decodes instructions until the patch is covered or the function ends.
 RelocationStatus CollectInstructions(const std::uint8_t* code, RelocationPlan& plan)
 {
     std::size_t offset = 0;
     while (offset < detourPatchSize)
     {
-        const X86Instruction decoded = DecodeX86Instruction(code + offset);
+        const X86Instruction decoded =
+            AsPushReturnJump(code + offset, DecodeX86Instruction(code + offset));
         if (decoded.length == 0)
         {
             return RelocationStatus::Undecodable;

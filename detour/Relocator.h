@@ -38,6 +38,8 @@ enum class RelocationStatus
 struct CopiedInstruction
 {
     std::uint8_t offset = 0; // from the start of the function
+    // As decoded, except that a push imm32 directly followed by ret is one
+    // 6-byte jmp to imm32 (relative to where the pair lies).
     X86Instruction decoded;
 };
 
@@ -48,8 +50,10 @@ struct RelocationPlan
     std::size_t count = 0;
     // Bytes of instructions moved into the trampoline.
     std::size_t copiedLength = 0;
-    // Bytes the patch overwrites: the copied ones, or up to the patch's end
-    // when a short function is followed by padding.
+    // Bytes the detour takes over: the copied ones, or up to the jump's end
+    // when a short function is followed by padding. The jump overwrites the
+    // first detourPatchSize of them; the rest keep the target's own bytes,
+    // which nothing runs at their old place once the target is patched.
     std::size_t patchedLength = 0;
     // False when the last copied instruction never continues to the next one
     // (ret, jmp), so the trampoline needs no jump back.

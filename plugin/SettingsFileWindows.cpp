@@ -1,10 +1,13 @@
+#include "plugin/ModulePath.h"
 #include "settings/SettingsApply.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsPath.h"
 
 #include <windows.h>
 
 // The settings file through the Windows file API and the process heap: the
-// plug-in carries no C runtime of its own.
+// plug-in carries no C runtime of its own. The plug-in's own file is found
+// through the path of the module that holds this code.
 
 namespace
 {
@@ -43,18 +46,12 @@ class ProcessHeapMemory
     HANDLE heap = GetProcessHeap();
 };
 
-} // namespace
+// Read access only, sharing reading and writing with everyone; never created
+// when missing.
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
+bool ReadOpened(HANDLE file, GlideSettings& settings) noexcept
 {
-    if (path == nullptr)
-    {
-        return false;
-    }
-    // Read access only, sharing reading and writing with everyone; never
-    // created when missing.
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
     {
         return false;
@@ -64,4 +61,44 @@ bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
     ApplySettingsFrom(source, memory, settings);
     CloseHandle(file);
     return true;
+}
+
+bool ReadWide(const wchar_t* path, GlideSettings& settings) noexcept
+{
+    return path != nullptr && ReadOpened(CreateFileW(path, GENERIC_READ, shareAll, nullptr,
+                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                                         settings);
+}
+
+} // namespace
+
+bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
+{
+    return path != nullptr && ReadOpened(CreateFileA(path, GENERIC_READ, shareAll, nullptr,
+                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                                         settings);
+}
+
+bool ReadPluginSettingsFile(GlideSettings& settings) noexcept
+{
+    // Room for any path the module can have, from the heap rather than 64 KiB
+    // of the host's stack. Without it, the module's path cannot be had and
+    // the fallback path fits in a small buffer.
+    const HANDLE heap = GetProcessHeap();
+    auto* block = static_cast<wchar_t*>(HeapAlloc(heap, 0, longestModulePath * sizeof(wchar_t)));
+    wchar_t small[MAX_PATH];
+    wchar_t* path = block != nullptr ? block : small;
+    const std::size_t capacity = block != nullptr ? longestModulePath : MAX_PATH;
+    const std::size_t length =
+        block != nullptr
+            ? ModulePathOf(reinterpret_cast<const void*>(&ReadPluginSettingsFile), path, capacity)
+            : 0;
+    // The module's path becomes the settings file's path in place.
+    const bool read = ReadWide(
+        GlideSettingsPathBeside(length == 0 ? nullptr : path, length, path, capacity), settings);
+    if (block != nullptr)
+    {
+        HeapFree(heap, 0, block);
+    }
+    return read;
 }

@@ -7,5 +7,5 @@ constinit GlideSettings glideSettings;
 void LoadGlideSettings() noexcept
 {
     // A file that cannot be opened leaves the defaults, silently.
-    ReadGlideSettingsFile(glideSettingsPath, glideSettings);
+    ReadPluginSettingsFile(glideSettings);
 }

@@ -15,9 +15,12 @@ struct GlideSettings
 // start-up, before any hook exists, and only read afterwards.
 extern GlideSettings glideSettings;
 
-// Path of the settings file, relative to the game's current directory.
+// The settings file as the host's plug-in folder is seen from the game's own
+// folder, relative to the current directory. Its file name is the settings
+// file's name wherever it is looked for.
 inline constexpr const char* glideSettingsPath = "Data/SKSE/Plugins/Vantrel.cfg";
 
-// Reads the settings file at glideSettingsPath over glideSettings. Silent:
-// a missing or unreadable file leaves the defaults. Never throws.
+// Reads the plug-in's settings file over glideSettings (see
+// ReadPluginSettingsFile). Silent: a missing or unreadable file leaves the
+// defaults. Never throws.
 void LoadGlideSettings() noexcept;

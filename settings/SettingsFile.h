@@ -13,3 +13,12 @@
 // Windows configuration (the plug-in's own, with no C runtime), the C library's
 // files elsewhere.
 bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept;
+
+// Reads the plug-in's own settings file over settings, as ReadGlideSettingsFile
+// does. Under Windows that is the file beside the module (the DLL, or the
+// program) that holds this code, wherever the current directory is, or
+// glideSettingsPath from the current directory when the module's path cannot
+// be had (see settings/SettingsPath.h). The C library's builds are the tools'
+// and tests', which hold no plug-in module: there it is glideSettingsPath
+// from the current directory.
+bool ReadPluginSettingsFile(GlideSettings& settings) noexcept;

@@ -41,3 +41,8 @@ bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
     std::fclose(file);
     return true;
 }
+
+bool ReadPluginSettingsFile(GlideSettings& settings) noexcept
+{
+    return ReadGlideSettingsFile(glideSettingsPath, settings);
+}

@@ -14,6 +14,3 @@ inline const std::vector<std::uint8_t> addFunction = {
     0x5D,             // pop ebp
     0xC3,             // ret
 };
-
-// The whole instructions the 5-byte patch covers.
-inline constexpr std::size_t addPatchedLength = 6;

@@ -28,3 +28,10 @@ std::vector<std::uint8_t> CodeBuffer::Bytes(std::size_t count) const
 {
     return {code, code + count};
 }
+
+void CodeBuffer::Overwrite(std::size_t offset, const std::vector<std::uint8_t>& bytes)
+{
+    MakeTestPagesReadWrite(pages, pageCount);
+    std::memcpy(code + offset, bytes.data(), bytes.size());
+    MakeTestPagesExecutable(pages, pageCount);
+}

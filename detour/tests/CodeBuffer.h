@@ -19,6 +19,10 @@ class CodeBuffer
     std::uint8_t* Code() const { return code; }
     std::vector<std::uint8_t> Bytes(std::size_t count = 32) const;
 
+    // Writes bytes at offset from the code, as another hooking library
+    // would: the pages writable for the write, executable again after it.
+    void Overwrite(std::size_t offset, const std::vector<std::uint8_t>& bytes);
+
   private:
     static constexpr std::size_t pageCount = 2;
     void* pages;

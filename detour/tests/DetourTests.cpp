@@ -141,7 +141,7 @@ TEST_F(DetourTest, SecondDetourChainsThroughTheFirstHooksJump)
         InstallDetour(target, reinterpret_cast<void*>(&SecondHook), pool));
     ASSERT_NE(secondTrampoline, nullptr);
     EXPECT_EQ(buffer.Bytes(),
-              PatchedBytes(afterFirst, target, reinterpret_cast<void*>(&SecondHook), 5));
+              PatchedBytes(afterFirst, target, reinterpret_cast<void*>(&SecondHook)));
 
     trace.clear();
     EXPECT_EQ(reinterpret_cast<CdeclFunction>(target)(2, 3), 21005);
@@ -154,6 +154,64 @@ TEST_F(DetourTest, SecondDetourChainsThroughTheFirstHooksJump)
     EXPECT_EQ(trace, "");
 }
 
+// The hooks of two other plug-ins: one that was there before this detour,
+// reached through its push/ret, and one that patches the head after it.
+int EarlierPushReturnHook(int a, int b)
+{
+    return a * 1000 + b;
+}
+
+int LaterHook(int a, int b)
+{
+    return a * 1000000 + b;
+}
+
+void* laterHookCell = reinterpret_cast<void*>(&LaterHook);
+
+std::vector<std::uint8_t> LittleEndian(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+// Another plug-in's push/ret over the add function's first three
+// instructions. The trampoline jumps to that hook itself and runs nothing of
+// the target, so a later 6-byte jmp [abs] over the head, which overwrites the
+// ret this detour left in place, leaves the trampoline as it was.
+TEST_F(DetourTest, PushReturnHeadIsChainedAndOutlivesALaterPatchOverIt)
+{
+    std::vector<std::uint8_t> code = {0x68};
+    for (std::uint8_t byte :
+         LittleEndian(AddressOf(reinterpret_cast<void*>(&EarlierPushReturnHook))))
+    {
+        code.push_back(byte);
+    }
+    code.insert(code.end(), {0xC3, 0x03, 0x45, 0x0C, 0x5D, 0xC3});
+    CodeBuffer buffer(code);
+    std::uint8_t* target = buffer.Code();
+    ASSERT_EQ(Invoke(target, Convention::Cdecl, 2, 3), 2003) << "the push/ret itself";
+    const std::vector<std::uint8_t> before = buffer.Bytes();
+    void* replacement = reinterpret_cast<void*>(&CdeclReplacement);
+
+    void* trampoline = InstallDetour(target, replacement, pool);
+
+    ASSERT_NE(trampoline, nullptr);
+    EXPECT_EQ(buffer.Bytes(), PatchedBytes(before, target, replacement));
+    EXPECT_EQ(Invoke(target, Convention::Cdecl, 2, 3), ReplacementResult(2, 3));
+    EXPECT_EQ(Invoke(trampoline, Convention::Cdecl, 2, 3), 2003);
+
+    std::vector<std::uint8_t> laterPatch = {0xFF, 0x25};
+    for (std::uint8_t byte : LittleEndian(AddressOf(&laterHookCell)))
+    {
+        laterPatch.push_back(byte);
+    }
+    buffer.Overwrite(0, laterPatch);
+
+    EXPECT_EQ(Invoke(target, Convention::Cdecl, 2, 3), 2000003);
+    EXPECT_EQ(Invoke(trampoline, Convention::Cdecl, 2, 3), 2003);
+    EXPECT_EQ(Invoke(trampoline, Convention::Cdecl, -4, 7), -3993);
+}
+
 TEST_F(DetourTest, PatchAcrossAPageBoundaryRestoresBothPages)
 {
     CodeBuffer buffer(addFunction, TestPageSize() - 3);
@@ -164,7 +222,7 @@ TEST_F(DetourTest, PatchAcrossAPageBoundaryRestoresBothPages)
     void* trampoline = InstallDetour(target, replacement, pool);
 
     ASSERT_NE(trampoline, nullptr);
-    EXPECT_EQ(buffer.Bytes(), PatchedBytes(before, target, replacement, addPatchedLength));
+    EXPECT_EQ(buffer.Bytes(), PatchedBytes(before, target, replacement));
     EXPECT_EQ(QueryPage(target), readExecute);
     EXPECT_EQ(QueryPage(target + 3), readExecute);
     EXPECT_EQ(Invoke(trampoline, Convention::Cdecl, 2, 3), 5);

@@ -26,7 +26,6 @@ struct Prologue
     std::string name;
     std::vector<std::uint8_t> code;
     Convention convention;
-    std::size_t patchedLength;
     std::vector<Call> calls;
 };
 
@@ -50,7 +49,19 @@ const Prologue prologues[] = {
          0xC3,             // ret
      },
      Convention::Cdecl,
-     6,
+     {{2, 3, 5}, {-7, 4, -3}}},
+    {"FrameSavingEsiFromEcx",
+     {
+         0x55,             // push ebp
+         0x8B, 0xEC,       // mov ebp, esp
+         0x56,             // push esi
+         0x8B, 0xF1,       // mov esi, ecx: the jump ends inside this instruction
+         0x8D, 0x04, 0x16, // lea eax, [esi+edx]
+         0x5E,             // pop esi
+         0x5D,             // pop ebp
+         0xC3,             // ret
+     },
+     Convention::Fastcall,
      {{2, 3, 5}, {-7, 4, -3}}},
     {"HotPatchStart",
      {
@@ -63,7 +74,6 @@ const Prologue prologues[] = {
          0xC3,             // ret
      },
      Convention::Cdecl,
-     5,
      {{9, 4, 5}, {1, 3, -2}}},
     {"ExceptionFramePushes",
      {
@@ -76,7 +86,6 @@ const Prologue prologues[] = {
          0xC3,                         // ret
      },
      Convention::Cdecl,
-     7,
      {{0, 0, 0x11223343}, {5, 0, 0x11223348}}},
     {"JccRel8LeavingTheCopy",
      {
@@ -88,7 +97,6 @@ const Prologue prologues[] = {
          0xC3,                         // ret
      },
      Convention::Fastcall,
-     7,
      {{0, 0, 42}, {5, 0, 6}}},
     {"JccRel8InsideTheCopy",
      {
@@ -99,7 +107,6 @@ const Prologue prologues[] = {
          0xC3,             // ret
      },
      Convention::Fastcall,
-     7,
      {{1, 0, 100}, {5, 0, 103}, {0, 0, 98}}},
     {"LoopInsideTheCopy",
      {
@@ -109,7 +116,6 @@ const Prologue prologues[] = {
          0xC3,       // ret
      },
      Convention::Fastcall,
-     5,
      {{1, 0, 1}, {7, 0, 7}}},
     {"CallRel32",
      {
@@ -121,7 +127,6 @@ const Prologue prologues[] = {
          0xC3,                         // ret
      },
      Convention::Cdecl,
-     5,
      {{41, 0, 42}, {-1, 0, 0}}},
     {"JmpRel8OverPadding",
      {
@@ -131,7 +136,6 @@ const Prologue prologues[] = {
          0xC3,             // ret
      },
      Convention::Fastcall,
-     5,
      {{2, 3, 5}}},
     {"ShortFunctionThenInt3",
      {
@@ -140,7 +144,6 @@ const Prologue prologues[] = {
          0xCC, 0xCC, 0xCC, // int3 padding
      },
      Convention::Fastcall,
-     5,
      {{2, 3, 5}, {-4, 4, 0}}},
     {"ShortFunctionThenNop",
      {
@@ -149,7 +152,6 @@ const Prologue prologues[] = {
          0x90, 0x90, 0x90, // nop padding
      },
      Convention::Fastcall,
-     5,
      {{2, 3, 5}}},
 };
 
@@ -177,7 +179,7 @@ TEST_P(PrologueTest, TrampolineRunsTheOriginalAndTargetReachesReplacement)
     void* trampoline = InstallDetour(target, replacement, pool);
 
     ASSERT_NE(trampoline, nullptr);
-    EXPECT_EQ(buffer.Bytes(), PatchedBytes(before, target, replacement, prologue.patchedLength));
+    EXPECT_EQ(buffer.Bytes(), PatchedBytes(before, target, replacement));
     EXPECT_EQ(QueryPage(target), targetPage);
     EXPECT_EQ(QueryPage(trampoline), (PageState{true, false, true}));
     EXPECT_FALSE(backend.allocatedPageWasWritableAndExecutable);
@@ -187,6 +189,32 @@ TEST_P(PrologueTest, TrampolineRunsTheOriginalAndTargetReachesReplacement)
             << call.a << ", " << call.b;
         EXPECT_EQ(Invoke(target, prologue.convention, call.a, call.b),
                   ReplacementResult(call.a, call.b));
+    }
+}
+
+// Another library that saved the target's first five bytes before this
+// detour (to hook it too) and writes them back when it unhooks takes this
+// detour away with its own; what is left must be the target's own code,
+// whole, however far the moved instructions reached past the jump. The
+// trampoline keeps working as well.
+TEST_P(PrologueTest, WritingBackTheFirstFiveBytesLeavesTheTargetsOwnCode)
+{
+    const Prologue& prologue = GetParam();
+    CodeBuffer buffer(prologue.code);
+    std::uint8_t* target = buffer.Code();
+    const std::vector<std::uint8_t> before = buffer.Bytes();
+    void* trampoline = InstallDetour(target, ReplacementFor(prologue.convention), pool);
+    ASSERT_NE(trampoline, nullptr);
+
+    buffer.Overwrite(0, std::vector<std::uint8_t>(before.begin(), before.begin() + 5));
+
+    EXPECT_EQ(buffer.Bytes(), before);
+    for (const Call& call : prologue.calls)
+    {
+        EXPECT_EQ(Invoke(target, prologue.convention, call.a, call.b), call.expected)
+            << call.a << ", " << call.b;
+        EXPECT_EQ(Invoke(trampoline, prologue.convention, call.a, call.b), call.expected)
+            << call.a << ", " << call.b;
     }
 }
 

@@ -147,6 +147,57 @@ TEST_P(RelocationTest, BuildsTheExpectedTrampoline)
 INSTANTIATE_TEST_SUITE_P(Relocations, RelocationTest, ::testing::ValuesIn(relocations),
                          [](const auto& info) { return info.param.name; });
 
+// push imm32 directly followed by ret is another hook's jump to imm32: moved
+// as one jmp rel32 there, the trampoline needs no jump back and never runs
+// the ret, and the detour takes over both instructions. Any other push stays
+// as it was, and so does a ret that is not right after it.
+TEST(PushReturnJump, IsMovedAsOneJumpToItsAddress)
+{
+    constexpr std::uint32_t hook = 0x12345678;
+    struct Case
+    {
+        std::string name;
+        Bytes code;
+        std::size_t patchedLength;
+        Bytes copied;     // the trampoline's bytes before its final jmp rel32
+        bool jumpsToHook; // the final jmp goes to hook, else back to patchedLength
+    };
+    const Case cases[] = {
+        {"push/ret at the head", Join({{0x68}, Rel32(hook), {0xC3, 0x55}}), 6, {}, true},
+        {"push/ret after a hot-patch nop",
+         Join({{0x8B, 0xFF, 0x68}, Rel32(hook), {0xC3}}),
+         8,
+         {0x8B, 0xFF},
+         true},
+        {"push, ret imm16", Join({{0x68}, Rel32(hook), {0xC2, 0x04, 0x00}}), 5,
+         Join({{0x68}, Rel32(hook)}), false},
+        {"push, then no ret", Join({{0x68}, Rel32(hook), {0x90}}), 5, Join({{0x68}, Rel32(hook)}),
+         false},
+        {"prefixed push, ret", Join({{0x3E, 0x68}, Rel32(hook), {0xC3}}), 6,
+         Join({{0x3E, 0x68}, Rel32(hook)}), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes code = Padded(c.code);
+        const std::uint32_t codeAddress = AddressOf(code.data());
+        const std::uint32_t trampolineAddress =
+            codeAddress + static_cast<std::uint32_t>(trampolineDistance);
+
+        const RelocationPlan plan = PlanRelocation(code.data());
+        ASSERT_EQ(plan.status, RelocationStatus::Relocated);
+        EXPECT_EQ(plan.patchedLength, c.patchedLength);
+        EXPECT_EQ(plan.fallsThrough, !c.jumpsToHook);
+
+        const TrampolineCode trampoline = EmitTrampoline(plan, code.data(), trampolineAddress);
+        const std::uint32_t destination =
+            c.jumpsToHook ? hook : codeAddress + static_cast<std::uint32_t>(c.patchedLength);
+        const auto end = static_cast<std::uint32_t>(c.copied.size() + 5);
+        EXPECT_EQ(Bytes(trampoline.bytes.begin(), trampoline.bytes.begin() + trampoline.length),
+                  Join({c.copied, {0xE9}, Rel32(destination - (trampolineAddress + end))}));
+    }
+}
+
 struct Refusal
 {
     std::string name;

@@ -103,7 +103,7 @@ TEST(UnreadableTarget, ReachIntoAnUnreadablePageIsRefusedUnlessItFitsBefore)
                 EXPECT_NE(trampoline, nullptr);
                 EXPECT_EQ(buffer.Bytes(size),
                           PatchedBytes(placement.code, target,
-                                       reinterpret_cast<void*>(&CdeclReplacement), size));
+                                       reinterpret_cast<void*>(&CdeclReplacement)));
             }
             else
             {
@@ -129,7 +129,7 @@ TEST(UnreadableTarget, ReadableBytesOverPagesOfDifferentProtectionsAreDetoured)
     void* trampoline = attempt.Install(target);
 
     ASSERT_NE(trampoline, nullptr);
-    EXPECT_EQ(buffer.Bytes(), PatchedBytes(before, target, replacement, 6));
+    EXPECT_EQ(buffer.Bytes(), PatchedBytes(before, target, replacement));
     EXPECT_EQ(QueryPage(target), (PageState{true, false, true}));
     EXPECT_EQ(QueryPage(target + onFirstPage), (PageState{true, false, false}));
     MakeTestPagesExecutable(target + onFirstPage, 1);

@@ -369,8 +369,11 @@ TEST(SettingsReader, NothingEscapesFromTheVisitor)
     ExpectSettings(settings, {.Forward_Speed = 2.0f});
 }
 
-// LoadGlideSettings reads the fixed path from the current directory, as the
-// game's process does from its own folder.
+#ifndef _WIN32
+// Built over the C library's files, LoadGlideSettings reads the fixed path
+// from the current directory, as the game's process does from its own folder.
+// Under Windows it finds the file beside its module instead: see
+// plugin/tests/SettingsLocationTests.cpp.
 TEST_F(SettingsFileTest, LoadGlideSettingsReadsThePluginFolderFile)
 {
     WriteFile("Forward_Speed 2\nLiftDown_Speed 3\n", "Data/SKSE/Plugins/Vantrel.cfg");
@@ -383,5 +386,6 @@ TEST_F(SettingsFileTest, LoadGlideSettingsReadsThePluginFolderFile)
     std::filesystem::current_path(previous);
     ExpectSettings(loaded, {.Forward_Speed = 2.0f, .LiftDown_Speed = 3.0f});
 }
+#endif
 
 } // namespace
