@@ -13,7 +13,7 @@ inline constexpr std::size_t reportedPathLength = 260; // MAX_PATH
 inline constexpr std::size_t reportedNameLength = 64;  // longer names are cut
 inline constexpr std::size_t reportedLogLength = 8192;
 
-// Why the host let a plug-in go again, or None when it kept it.
+// What the host made of a plug-in: kept, or why it let it go again.
 enum class PluginVerdict : std::uint32_t
 {
     Kept,
