@@ -82,23 +82,21 @@ bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
 bool ReadPluginSettingsFile(GlideSettings& settings) noexcept
 {
     // Room for any path the module can have, from the heap rather than 64 KiB
-    // of the host's stack. Without it, the module's path cannot be had and
-    // the fallback path fits in a small buffer.
+    // of the host's stack.
     const HANDLE heap = GetProcessHeap();
-    auto* block = static_cast<wchar_t*>(HeapAlloc(heap, 0, longestModulePath * sizeof(wchar_t)));
-    wchar_t small[MAX_PATH];
-    wchar_t* path = block != nullptr ? block : small;
-    const std::size_t capacity = block != nullptr ? longestModulePath : MAX_PATH;
-    const std::size_t length =
-        block != nullptr
-            ? ModulePathOf(reinterpret_cast<const void*>(&ReadPluginSettingsFile), path, capacity)
-            : 0;
-    // The module's path becomes the settings file's path in place.
-    const bool read = ReadWide(
-        GlideSettingsPathBeside(length == 0 ? nullptr : path, length, path, capacity), settings);
-    if (block != nullptr)
+    auto* path = static_cast<wchar_t*>(HeapAlloc(heap, 0, longestModulePath * sizeof(wchar_t)));
+    if (path == nullptr)
     {
-        HeapFree(heap, 0, block);
+        // Without that room the module's path cannot be had.
+        wchar_t fallback[MAX_PATH];
+        return ReadWide(GlideSettingsPathBeside(nullptr, 0, fallback, MAX_PATH), settings);
     }
+    const std::size_t length = ModulePathOf(reinterpret_cast<const void*>(&ReadPluginSettingsFile),
+                                            path, longestModulePath);
+    // The module's path becomes the settings file's path in place; a length of
+    // 0 leaves the fallback.
+    const bool read =
+        ReadWide(GlideSettingsPathBeside(path, length, path, longestModulePath), settings);
+    HeapFree(heap, 0, path);
     return read;
 }

@@ -108,7 +108,7 @@ class SettingsLocation : public ::testing::Test
     {
         besideProgram = fs::path(ProgramPath()).parent_path() / L"Vantrel.cfg";
         ASSERT_FALSE(fs::exists(besideProgram))
-            << besideProgram.string() << " is in the way: remove it and run again";
+            << besideProgram.string() << " was left by an earlier run; it is removed now";
         std::random_device random;
         currentFolder =
             fs::temp_directory_path() / ("vantrel-location-" + std::to_string(random()));
