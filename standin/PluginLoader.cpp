@@ -2,28 +2,50 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
-namespace
+HostRun StartHost(const std::filesystem::path& hostDll)
 {
-std::string SystemMessage(DWORD error)
-{
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, text, sizeof text, nullptr);
-    std::string message(text, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == ' ' || message.back() == '.'))
+    HostRun run;
+    HMODULE host = LoadLibraryW(hostDll.wstring().c_str());
+    if (host == nullptr)
     {
-        message.pop_back();
+        run.problem = "cannot load the host " + hostDll.string() + " (error " +
+                      std::to_string(GetLastError()) + ")";
+        return run;
     }
-    return (message.empty() ? std::string("system error") : message) + " (error " +
-           std::to_string(error) + ")";
+    const auto reportOf = reinterpret_cast<HostReportExport>(
+        reinterpret_cast<void*>(GetProcAddress(host, hostReportExport)));
+    if (reportOf == nullptr)
+    {
+        run.problem = hostDll.string() + " does not export " + hostReportExport;
+        return run;
+    }
+    run.report = reportOf();
+    return run;
 }
 
-} // namespace
+const PluginRecord* FindPlugin(const HostReport& report, const char* name)
+{
+    for (std::uint32_t i = 0; i < report.pluginCount; ++i)
+    {
+        if (std::strcmp(report.plugins[i].name, name) == 0)
+        {
+            return &report.plugins[i];
+        }
+    }
+    return nullptr;
+}
 
-// Windows wants backslashes in a path it is to search; the loader's path is
+std::filesystem::path ProgramFolder()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::filesystem::path(std::wstring(path, length)).parent_path();
+}
+
+// Windows wants backslashes in a path it is to search; paths here are
 // written with forward ones.
 std::string FullPath(const std::string& path)
 {
@@ -38,63 +60,4 @@ std::string FullPath(const std::string& path)
     char full[MAX_PATH];
     const DWORD length = GetFullPathNameA(windowsPath.c_str(), MAX_PATH, full, nullptr);
     return length == 0 || length >= MAX_PATH ? windowsPath : std::string(full, length);
-}
-
-std::string OpenPlugin(const char* path, OpenedPlugin& plugin)
-{
-    const std::string fullPath = FullPath(path);
-    HMODULE module = LoadLibraryA(fullPath.c_str());
-    if (module == nullptr)
-    {
-        return std::string("cannot load ") + path + " (" + fullPath +
-               "): " + SystemMessage(GetLastError());
-    }
-    plugin.module = module;
-    plugin.query = reinterpret_cast<PluginQuery>(
-        reinterpret_cast<void*>(GetProcAddress(module, "SKSEPlugin_Query")));
-    plugin.load = reinterpret_cast<PluginLoad>(
-        reinterpret_cast<void*>(GetProcAddress(module, "SKSEPlugin_Load")));
-    if (plugin.query == nullptr)
-    {
-        return std::string(path) + " does not export SKSEPlugin_Query";
-    }
-    if (plugin.load == nullptr)
-    {
-        return std::string(path) + " does not export SKSEPlugin_Load";
-    }
-    return {};
-}
-
-std::string QueryPlugin(const OpenedPlugin& plugin, const char* path, const HostInterface& host,
-                        PluginInfo& description)
-{
-    if (!plugin.query(&host, &description))
-    {
-        return std::string("SKSEPlugin_Query of ") + path + " returned false";
-    }
-    return {};
-}
-
-std::string StartPlugin(const OpenedPlugin& plugin, const char* path, const HostInterface& host)
-{
-    if (!plugin.load(&host))
-    {
-        return std::string("SKSEPlugin_Load of ") + path + " returned false";
-    }
-    return {};
-}
-
-std::string LoadPluginLikeHost(const char* path, const HostInterface& host, OpenedPlugin& plugin,
-                               PluginInfo& description)
-{
-    std::string problem = OpenPlugin(path, plugin);
-    if (problem.empty())
-    {
-        problem = QueryPlugin(plugin, path, host, description);
-    }
-    if (problem.empty())
-    {
-        problem = StartPlugin(plugin, path, host);
-    }
-    return problem;
 }

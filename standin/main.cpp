@@ -1,6 +1,7 @@
-// The stand-in for the game and its plug-in loader: loads the plug-in the way
-// the loader does, then drops a body through the demo scenario, calling the
-// game's methods at their real addresses, and reports how it fell.
+// The stand-in for the game: puts its methods at their real addresses, loads
+// the stand-in host from its own folder, which starts the plug-ins it finds
+// beside the program, then drops a body through the demo scenario, calling
+// the game's methods, and reports how it fell.
 
 #include "plugin/HookTargets.h"
 #include "standin/DemoReport.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -29,10 +31,12 @@ struct Options
 void PrintUsage(std::ostream& out)
 {
     out << "usage: " << programName << " [--without-plugin] [--svg FILE] [--trace FILE]\n"
-        << "  Run in a game folder holding " << pluginPath << ".\n"
+        << "  Copy the program into a game folder, beside " << hostDllName << " and\n"
+        << "  " << pluginPath << "; it may be started from any folder.\n"
         << "  --without-plugin  fall without loading the plug-in\n"
         << "  --svg FILE        where to write the plot (default vantrel-demo.svg)\n"
-        << "  --trace FILE      also write every step as CSV\n";
+        << "  --trace FILE      also write every step as CSV\n"
+        << "  Relative files are written in the current folder.\n";
 }
 
 int Fail(const std::string& message)
@@ -104,17 +108,24 @@ int main(int argc, char** argv)
 
     if (options.withPlugin)
     {
-        const HostInterface host{0x01090000, 0x09040000};
-        OpenedPlugin plugin;
-        PluginInfo description{};
-        if (std::string problem = LoadPluginLikeHost(pluginPath, host, plugin, description);
-            !problem.empty())
+        const HostRun host = StartHost(ProgramFolder() / hostDllName);
+        if (!host.problem.empty())
         {
-            return Fail(problem);
+            return Fail(host.problem);
+        }
+        std::istringstream log(host.report->log);
+        for (std::string line; std::getline(log, line);)
+        {
+            std::printf("host: %s\n", line.c_str());
+        }
+        const PluginRecord* plugin = FindPlugin(*host.report, pluginName);
+        if (plugin == nullptr || plugin->verdict != PluginVerdict::Kept)
+        {
+            return Fail(std::string(pluginName) + " was not started from " +
+                        host.report->pluginFolder + " (see the host's log above)");
         }
         std::printf("loaded %s: name \"%s\", version %u, description format %u\n", pluginPath,
-                    description.name ? description.name : "(null)", description.version,
-                    description.descriptionVersion);
+                    plugin->name, plugin->description.version, plugin->description.infoVersion);
         std::printf("physics method 0x%08X %s, state method 0x%08X %s\n\n",
                     HookTargets::physicsMethodAddress,
                     DetourState(HookTargets::physicsMethodAddress), HookTargets::stateMethodAddress,

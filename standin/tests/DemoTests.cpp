@@ -1,12 +1,14 @@
-// The demo as a user runs it: the stand-in program in a game folder with the
-// real DLL, once with the shipped settings file and once with a changed one.
-// Each run is its own process, because the plug-in reads its settings once
-// per process; each must match the glide model with the file's speeds.
+// The demo as a user runs it: the stand-in program copied into a game folder
+// beside its host and the real DLL, started in that folder or in another
+// one, with the shipped settings file or a changed one. Each run is its own
+// process, because the plug-in reads its settings once per process; each
+// must match the glide model with the speeds of the file beside the DLL.
 #include "standin/DemoReport.h"
 #include "standin/Scenario.h"
 #include "standin/tests/GameFolder.h"
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/GlideModel.h"
+#include "standin/tests/PluginSession.h"
 
 #include <windows.h>
 
@@ -17,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <tuple>
 
 namespace
 {
@@ -31,30 +32,45 @@ struct DemoRun
     std::string svg;
 };
 
-// Runs the stand-in in folder and waits for it.
-DemoRun RunDemo(const std::filesystem::path& folder)
+// A game folder named folderName beside this program, holding the stand-in
+// program, its host and the real DLL with settingsText beside it.
+std::filesystem::path DemoFolder(const std::filesystem::path& folderName,
+                                 const std::string& settingsText)
+{
+    const std::filesystem::path folder = MakeGameFolder(folderName);
+    const std::filesystem::path program = std::filesystem::path(VANTREL_STANDIN_EXE);
+    std::filesystem::copy_file(program, folder / program.filename());
+    std::filesystem::copy_file(gameHostDll, folder / hostDllName);
+    std::filesystem::copy_file(VANTREL_PLUGIN_DLL, folder / "Data/SKSE/Plugins/Vantrel.dll");
+    WriteTextFile(folder / "Data/SKSE/Plugins/Vantrel.cfg", settingsText);
+    return folder;
+}
+
+// Runs the stand-in copied into game with startIn as its current folder, and
+// waits for it. Its output, trace and plot land in startIn.
+DemoRun RunDemo(const std::filesystem::path& game, const std::filesystem::path& startIn)
 {
     DemoRun run;
-    const std::filesystem::path outputPath = folder / "output.txt";
+    const std::filesystem::path outputPath = startIn / "output.txt";
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileA(outputPath.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(output, INVALID_HANDLE_VALUE);
 
-    const std::string program =
-        std::filesystem::path(VANTREL_STANDIN_EXE).make_preferred().string();
-    std::string commandLine = "\"" + program + "\" --trace trace.csv --svg demo.svg";
-    STARTUPINFOA startup{};
+    const std::filesystem::path program =
+        game / std::filesystem::path(VANTREL_STANDIN_EXE).filename();
+    std::wstring commandLine = L"\"" + program.wstring() + L"\" --trace trace.csv --svg demo.svg";
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        0, nullptr, folder.string().c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, startIn.c_str(), &startup, &process);
     CloseHandle(output);
-    EXPECT_TRUE(started) << "cannot start " << program << ": error " << GetLastError();
+    EXPECT_TRUE(started) << "cannot start the stand-in: error " << GetLastError();
     if (!started)
     {
         return run;
@@ -67,17 +83,21 @@ DemoRun RunDemo(const std::filesystem::path& folder)
     // The program's standard output is in text mode: its line ends are CRLF.
     run.output = ReadTextFile(outputPath);
     std::erase(run.output, '\r');
-    std::ifstream trace(folder / "trace.csv", std::ios::binary);
-    EXPECT_EQ(ReadTraceCsv(trace, run.trace), "") << "in " << (folder / "trace.csv").string();
-    run.svg = ReadTextFile(folder / "demo.svg");
+    if (run.exitCode == 0)
+    {
+        std::ifstream trace(startIn / "trace.csv", std::ios::binary);
+        EXPECT_EQ(ReadTraceCsv(trace, run.trace), "") << "in the trace of " << program;
+        run.svg = ReadTextFile(startIn / "demo.svg");
+    }
     return run;
 }
 
-std::filesystem::path DemoFolder(const std::string& name, const std::string& settingsText)
+// A folder to start the game in that is not the game's, with settings of
+// its own that nothing may read.
+std::filesystem::path StartInFolder(const std::filesystem::path& name)
 {
     const std::filesystem::path folder = MakeGameFolder(name);
-    std::filesystem::copy_file(VANTREL_PLUGIN_DLL, folder / "Data/SKSE/Plugins/Vantrel.dll");
-    WriteTextFile(folder / "Data/SKSE/Plugins/Vantrel.cfg", settingsText);
+    WriteTextFile(folder / "Data/SKSE/Plugins/Vantrel.cfg", "Forward_Speed 9\nFalling_Speed 9\n");
     return folder;
 }
 
@@ -88,32 +108,79 @@ std::string TableFor(const std::vector<StepTrace>& trace)
     return table.str();
 }
 
+struct DemoCase
+{
+    const char* name;
+    const char8_t* folder;
+    bool startedElsewhere;    // else started in the game's own folder
+    const char* settingsText; // null: the shipped file
+    GlideSettings settings;   // what the glide model must use
+};
+
+const DemoCase demoCases[] = {
+    {"shipped_settings", u8"demo-shipped-settings", false, nullptr, GlideSettings{}},
+    {"falling_speed_3_started_elsewhere", u8"demo-falling-speed-3", true, "Falling_Speed 3\n",
+     GlideSettings{5.1f, 3.0f, 10.0f, 1.0f}},
+    // A name outside ASCII that code page 1252 spells, as the host's ANSI
+    // search needs.
+    {"forward_speed_2_in_jeux_epees", u8"demo Jeux Épées", true, "Forward_Speed 2\n",
+     GlideSettings{2.0f, 1.5f, 10.0f, 1.0f}},
+};
+
+DemoRun RunCase(const DemoCase& c)
+{
+    const std::string settings =
+        c.settingsText != nullptr ? c.settingsText : ReadTextFile(VANTREL_SHIPPED_SETTINGS);
+    const std::filesystem::path game = DemoFolder(c.folder, settings);
+    const std::filesystem::path startIn =
+        c.startedElsewhere ? StartInFolder(std::string(c.name) + "-start-in") : game;
+    return RunDemo(game, startIn);
+}
+
+class DemoRuns : public ::testing::TestWithParam<DemoCase>
+{
+};
+
+TEST_P(DemoRuns, LoadThePlugInAndGlideAsTheModelWithTheSettingsBesideIt)
+{
+    const DemoCase& c = GetParam();
+    const DemoRun run = RunCase(c);
+    ASSERT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("host: host 01070030, runtime 09200000"));
+    EXPECT_THAT(run.output, HasSubstr("loaded correctly"));
+    EXPECT_THAT(run.output, HasSubstr("name \"Vantrel\", version 3, description format 3"));
+    EXPECT_THAT(run.output,
+                HasSubstr("physics method 0x00D1DA60 detoured, state method 0x006533D0 detoured"));
+    const std::vector<StepTrace> model = RunScenario(demoScenario, ModelGame(c.settings));
+    ExpectSameTrace(model, run.trace);
+    EXPECT_THAT(run.output, HasSubstr(TableFor(model)));
+    EXPECT_THAT(run.output, HasSubstr("demo.svg"));
+    EXPECT_THAT(run.svg, HasSubstr("<polyline"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DemoRuns, ::testing::ValuesIn(demoCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Outside the ANSI code page the host's ANSI calls see the folder's name
+// with question marks, which name no folder: it finds no plug-in, and the
+// stand-in says so instead of running the fall without it.
+TEST(DemoOutsideTheAnsiCodePage, TheHostFindsNoPlugInAndTheStandInSaysSo)
+{
+    const std::filesystem::path game = DemoFolder(u8"demo Игра", "Forward_Speed 2\n");
+    const DemoRun run = RunDemo(game, StartInFolder("cyrillic-start-in"));
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_THAT(run.output,
+                HasSubstr("\\demo ????\\Data\\SKSE\\Plugins\\*.dll) failed (error 123)"));
+    EXPECT_THAT(run.output, HasSubstr("Vantrel was not started from"));
+}
+
 // Both runs in one test: the point is how they differ.
 TEST(Demo, FollowsTheSettingsFileAsTheGlideModelPredicts)
 {
-    const DemoRun shipped =
-        RunDemo(DemoFolder("demo-shipped-settings", ReadTextFile(VANTREL_SHIPPED_SETTINGS)));
-    const DemoRun slower = RunDemo(DemoFolder("demo-falling-speed-3", "Falling_Speed 3\n"));
-
-    const std::vector<StepTrace> shippedModel =
-        RunScenario(demoScenario, ModelGame(GlideSettings{}));
-    const std::vector<StepTrace> slowerModel =
-        RunScenario(demoScenario, ModelGame(GlideSettings{5.1f, 3.0f, 10.0f, 1.0f}));
-
-    for (const auto& [name, run, model] : {std::tuple{"shipped settings", &shipped, &shippedModel},
-                                           std::tuple{"Falling_Speed 3", &slower, &slowerModel}})
-    {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(run->exitCode, 0u) << run->output;
-        EXPECT_THAT(run->output, HasSubstr("name \"Vantrel\", version 3, description format 3"));
-        EXPECT_THAT(
-            run->output,
-            HasSubstr("physics method 0x00D1DA60 detoured, state method 0x006533D0 detoured"));
-        ExpectSameTrace(*model, run->trace);
-        EXPECT_THAT(run->output, HasSubstr(TableFor(*model)));
-        EXPECT_THAT(run->output, HasSubstr("demo.svg"));
-        EXPECT_THAT(run->svg, HasSubstr("<polyline"));
-    }
+    const DemoRun shipped = RunCase(demoCases[0]);
+    const DemoRun slower = RunCase(demoCases[1]);
+    ASSERT_EQ(shipped.exitCode, 0u) << shipped.output;
+    ASSERT_EQ(slower.exitCode, 0u) << slower.output;
 
     // The same fall before the glide, and a gentler glide with the larger
     // divisor: less altitude lost in each gliding phase.

@@ -23,17 +23,16 @@ std::vector<std::uint8_t> FirstBytes(std::uint32_t address)
 
 TEST(SecondLoad, ChangesNothingAndBothMethodsStillReturn)
 {
-    const PluginSession session =
-        StartPluginSession(GameBuild::Standard, "game-e2e-load-twice", "Forward_Speed 2\n");
+    const PluginSession session = StartPluginSession(GameBuild::Standard, "Forward_Speed 2\n");
     ASSERT_EQ(session.problem, "");
-    ASSERT_TRUE(session.loadResult);
+    ASSERT_NE(session.load, nullptr) << session.report->log;
     const std::vector<std::uint8_t> physicsBefore = FirstBytes(HookTargets::physicsMethodAddress);
     const std::vector<std::uint8_t> stateBefore = FirstBytes(HookTargets::stateMethodAddress);
     const std::size_t memoryCallsBefore = MemoryServiceCalls().size();
     // Settings read again would now give another Forward_Speed.
-    WriteTextFile("Data/SKSE/Plugins/Vantrel.cfg", "Forward_Speed 7\n");
+    WriteTextFile(TestProgramFolder() / "Data/SKSE/Plugins/Vantrel.cfg", "Forward_Speed 7\n");
 
-    EXPECT_TRUE(session.plugin.load(&gameHost));
+    EXPECT_TRUE(session.load(&session.report->host));
 
     EXPECT_EQ(FirstBytes(HookTargets::physicsMethodAddress), physicsBefore);
     EXPECT_EQ(FirstBytes(HookTargets::stateMethodAddress), stateBefore);

@@ -1,15 +1,26 @@
-// The real plug-in reading a settings file from the game folder: the four
-// speeds it finds there shape what the game's own method sees.
+// The real plug-in reading the settings file beside it, in a game folder whose
+// name is not plain ASCII (but can be spelled in the ANSI code page, as the
+// host's search needs), with the game started from another folder that holds
+// a settings file of its own: the four speeds beside the DLL shape what the
+// game's own method sees.
+#include "standin/tests/GameFolder.h"
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/GlideModel.h"
 #include "standin/tests/PluginSession.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
 
 #include <optional>
 
 namespace
 {
+using ::testing::HasSubstr;
+
 // Written with CRLF line ends and a note, as a user's editor on Windows would.
 constexpr const char* settingsText = "// tuned for testing\r\n"
                                      "Forward_Speed 2\r\n"
@@ -19,8 +30,7 @@ constexpr const char* settingsText = "// tuned for testing\r\n"
 
 const PluginSession& Session()
 {
-    static const PluginSession session =
-        StartPluginSession(GameBuild::Standard, "game-e2e-settings", settingsText);
+    static const PluginSession session = StartPluginSession(GameBuild::Standard, settingsText);
     return session;
 }
 
@@ -37,7 +47,7 @@ class GameFolderSettings : public ::testing::TestWithParam<SettingsCase>
     void SetUp() override
     {
         ASSERT_EQ(Session().problem, "");
-        ASSERT_TRUE(Session().loadResult);
+        ASSERT_EQ(Session().plugin->verdict, PluginVerdict::Kept) << Session().report->log;
     }
 };
 
@@ -68,6 +78,21 @@ TEST_P(GameFolderSettings, ShapeTheGlide)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameFolderSettings, ::testing::ValuesIn(settingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameFolderSettingsScenario, TheHostFoundThePlugInInTheGameFolderNotTheCurrentOne)
+{
+    ASSERT_EQ(Session().problem, "");
+    // "Jeux \xC9p\xE9es" in code page 1252, as the host's ANSI calls see it.
+    EXPECT_EQ(GetACP(), 1252u);
+    EXPECT_THAT(Session().plugin->path, HasSubstr("\\Jeux \xC9"
+                                                  "p\xE9"
+                                                  "es\\Data\\SKSE\\Plugins\\"));
+    EXPECT_EQ(TestProgramFolder().filename(), std::filesystem::path(u8"Jeux Épées"));
+    const std::filesystem::path current = std::filesystem::current_path();
+    EXPECT_NE(current, TestProgramFolder());
+    EXPECT_TRUE(std::filesystem::exists(current / "Data/SKSE/Plugins/Vantrel.cfg"))
+        << "the current folder has settings of its own, which must not be read";
+}
 
 TEST(GameFolderSettingsScenario, DemoFollowsTheGlideModelWithTheFilesSpeeds)
 {

@@ -1,6 +1,7 @@
-// The real plug-in in the stand-in game, with no settings file: what the
-// loader gets back, how the game's methods are patched, and what the game's
-// own methods see afterwards.
+// The real plug-in started by the stand-in host, with no settings file beside
+// it (only one in the current folder, which it must not read): what the host
+// gets back, how the game's methods are patched, and what the game's own
+// methods see afterwards.
 #include "plugin/HookTargets.h"
 #include "standin/GameImage.h"
 #include "standin/Scenario.h"
@@ -12,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,8 +25,7 @@ namespace
 {
 const PluginSession& Session()
 {
-    static const PluginSession session =
-        StartPluginSession(GameBuild::Standard, "game-e2e-defaults", nullptr);
+    static const PluginSession session = StartPluginSession(GameBuild::Standard, nullptr);
     return session;
 }
 
@@ -36,13 +38,13 @@ class PlugInDefaults : public ::testing::Test
 TEST_F(PlugInDefaults, DescribesItselfWithANameThatStaysValid)
 {
     const PluginSession& session = Session();
-    EXPECT_TRUE(session.queryResult);
-    EXPECT_TRUE(session.loadResult);
-    EXPECT_EQ(session.description.descriptionVersion, 3u);
-    EXPECT_EQ(session.description.version, 3u);
-    ASSERT_NE(session.description.name, nullptr);
-    EXPECT_STREQ(session.description.name, "Vantrel");
-    EXPECT_TRUE(session.InModule(AddressOf(session.description.name)))
+    ASSERT_EQ(session.plugin->verdict, PluginVerdict::Kept) << session.report->log;
+    const PluginInfo& description = session.plugin->description;
+    EXPECT_EQ(description.infoVersion, 3u);
+    EXPECT_EQ(description.version, 3u);
+    ASSERT_NE(description.name, nullptr);
+    EXPECT_STREQ(description.name, "Vantrel");
+    EXPECT_TRUE(session.InModule(AddressOf(description.name)))
         << "the name lives in the DLL's own image, not on a stack or heap";
 
     // Later calls, even with no host interface, give the same answer and
@@ -50,11 +52,26 @@ TEST_F(PlugInDefaults, DescribesItselfWithANameThatStaysValid)
     CallPhysicsOnce(400.0f, {0, 0, -1}, {1, 1});
     SendStateCode(1);
     PluginInfo again{};
-    EXPECT_TRUE(session.plugin.query(nullptr, &again));
-    EXPECT_EQ(again.name, session.description.name);
-    EXPECT_STREQ(session.description.name, "Vantrel");
-    EXPECT_EQ(again.descriptionVersion, 3u);
+    EXPECT_TRUE(session.query(nullptr, &again));
+    EXPECT_EQ(again.name, description.name);
+    EXPECT_STREQ(description.name, "Vantrel");
+    EXPECT_EQ(again.infoVersion, 3u);
     EXPECT_EQ(again.version, 3u);
+}
+
+TEST_F(PlugInDefaults, QueryAndLoadCompleteUnderTheLoaderLockOnTheMainThread)
+{
+    const HostReport& report = *Session().report;
+    EXPECT_TRUE(report.ranUnderLoaderLock);
+    EXPECT_EQ(report.threadId, GetCurrentThreadId());
+    const PluginRecord& plugin = *Session().plugin;
+    EXPECT_TRUE(plugin.queryUnderLoaderLock);
+    EXPECT_TRUE(plugin.queryReturned);
+    EXPECT_TRUE(plugin.loadUnderLoaderLock);
+    EXPECT_TRUE(plugin.loadReturned);
+    // Both methods were patched by the time the host's DllMain returned.
+    EXPECT_NE(JumpTarget(HookTargets::physicsMethodAddress), 0u);
+    EXPECT_NE(JumpTarget(HookTargets::stateMethodAddress), 0u);
 }
 
 TEST_F(PlugInDefaults, DetoursBothMethodsIntoTheDllAndLeavesTheirBodies)

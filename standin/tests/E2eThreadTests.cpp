@@ -43,11 +43,10 @@ const IMAGE_NT_HEADERS32& Headers(void* module)
 
 TEST(ThreadNotifications, NoneReachThePlugInAfterItsLoad)
 {
-    const PluginSession session =
-        StartPluginSession(GameBuild::Standard, "game-e2e-threads", nullptr);
+    const PluginSession session = StartPluginSession(GameBuild::Standard, nullptr);
     ASSERT_EQ(session.problem, "");
-    ASSERT_TRUE(session.loadResult);
-    void* module = session.plugin.module;
+    ASSERT_NE(session.module, nullptr) << session.report->log;
+    void* module = session.module;
     const IMAGE_NT_HEADERS32& headers = Headers(module);
 
     const IMAGE_DATA_DIRECTORY& tls =

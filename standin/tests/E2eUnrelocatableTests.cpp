@@ -21,10 +21,7 @@ constexpr bool stateUnrelocatable = build == GameBuild::UnrelocatableStateMethod
 
 const PluginSession& Session()
 {
-    static const PluginSession session = StartPluginSession(
-        build,
-        stateUnrelocatable ? "game-e2e-unrelocatable-state" : "game-e2e-unrelocatable-physics",
-        nullptr);
+    static const PluginSession session = StartPluginSession(build, nullptr);
     return session;
 }
 
@@ -36,8 +33,7 @@ class FailedDetour : public ::testing::Test
 
 TEST_F(FailedDetour, LeavesThatMethodByteForByteAndStillLoads)
 {
-    EXPECT_TRUE(Session().queryResult);
-    EXPECT_TRUE(Session().loadResult);
+    EXPECT_EQ(Session().plugin->verdict, PluginVerdict::Kept) << Session().report->log;
 
     const std::uint32_t failed =
         stateUnrelocatable ? HookTargets::stateMethodAddress : HookTargets::physicsMethodAddress;

@@ -1,6 +1,6 @@
 #include "standin/tests/GameFolder.h"
 
-#include <windows.h>
+#include "standin/PluginLoader.h"
 
 #include <fstream>
 #include <sstream>
@@ -8,16 +8,22 @@
 
 std::filesystem::path TestProgramFolder()
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::filesystem::path(std::string(path, length)).parent_path();
+    return ProgramFolder();
 }
 
-std::filesystem::path MakeGameFolder(const std::string& name)
+std::filesystem::path ResetPluginFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::remove_all(folder / "Data");
+    const std::filesystem::path plugins = folder / "Data" / "SKSE" / "Plugins";
+    std::filesystem::create_directories(plugins);
+    return plugins;
+}
+
+std::filesystem::path MakeGameFolder(const std::filesystem::path& name)
 {
     const std::filesystem::path folder = TestProgramFolder() / name;
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "Data" / "SKSE" / "Plugins");
+    ResetPluginFolder(folder);
     return folder;
 }
 
@@ -27,7 +33,8 @@ void WriteTextFile(const std::filesystem::path& path, const std::string& text)
     out << text;
     if (!out)
     {
-        throw std::runtime_error("cannot write " + path.string());
+        throw std::runtime_error(std::string("cannot write ") +
+                                 reinterpret_cast<const char*>(path.u8string().c_str()));
     }
 }
 
@@ -37,12 +44,4 @@ std::string ReadTextFile(const std::filesystem::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void EnterFolder(const std::filesystem::path& folder)
-{
-    if (!SetCurrentDirectoryA(folder.string().c_str()))
-    {
-        throw std::runtime_error("cannot enter " + folder.string());
-    }
 }

@@ -11,36 +11,55 @@
 
 namespace
 {
-std::string Start(PluginSession& session, GameBuild build, const char* folderName,
-                  const char* settingsText, const HostInterface& host)
+int spiedImports = 0;
+
+template <class Function> Function Export(void* module, const char* name)
+{
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name)));
+}
+
+std::string Start(PluginSession& session, GameBuild build, const char* settingsText,
+                  const std::filesystem::path& hostDll, const std::function<void()>& beforeHost)
 {
     if (std::string problem = InstallGameCode(build); !problem.empty())
     {
         return problem;
     }
-    const std::filesystem::path folder = MakeGameFolder(folderName);
-    std::filesystem::copy_file(VANTREL_PLUGIN_DLL, folder / pluginPath);
+    const std::filesystem::path plugins = ResetPluginFolder(TestProgramFolder());
+    std::filesystem::copy_file(VANTREL_PLUGIN_DLL, plugins / "Vantrel.dll");
     if (settingsText != nullptr)
     {
-        WriteTextFile(folder / "Data/SKSE/Plugins/Vantrel.cfg", settingsText);
+        WriteTextFile(plugins / "Vantrel.cfg", settingsText);
     }
-    EnterFolder(folder);
 
-    if (std::string problem = OpenPlugin(pluginPath, session.plugin); !problem.empty())
+    if (beforeHost)
     {
-        return problem;
+        beforeHost();
     }
-    auto* base = static_cast<std::uint8_t*>(session.plugin.module);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
-        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    session.moduleBegin = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(base));
-    session.moduleEnd = session.moduleBegin + nt->OptionalHeader.SizeOfImage;
-    session.spiedImports = SpyOnMemoryServices(session.plugin.module);
-
-    session.queryResult = session.plugin.query(&host, &session.description);
-    if (session.queryResult)
+    const HostRun host = StartHost(hostDll);
+    if (!host.problem.empty())
     {
-        session.loadResult = session.plugin.load(&host);
+        return host.problem;
+    }
+    session.report = host.report;
+    session.plugin = FindPlugin(*host.report, pluginName);
+    if (session.plugin == nullptr)
+    {
+        return std::string("the host did not start ") + pluginName + ":\n" + host.report->log;
+    }
+    session.spiedImports = spiedImports;
+    if (session.plugin->verdict == PluginVerdict::Kept)
+    {
+        session.module =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(session.plugin->module));
+        session.query = Export<PluginQuery>(session.module, "SKSEPlugin_Query");
+        session.load = Export<PluginLoad>(session.module, "SKSEPlugin_Load");
+        auto* base = static_cast<std::uint8_t*>(session.module);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        session.moduleBegin = session.plugin->module;
+        session.moduleEnd = session.moduleBegin + nt->OptionalHeader.SizeOfImage;
     }
     if (build == GameBuild::Standard)
     {
@@ -50,13 +69,21 @@ std::string Start(PluginSession& session, GameBuild build, const char* folderNam
 }
 } // namespace
 
-PluginSession StartPluginSession(GameBuild build, const char* folderName, const char* settingsText,
-                                 const HostInterface& host)
+// The host calls this in every test program that links the session, with
+// each plug-in it has just mapped.
+extern "C" __declspec(dllexport) void StandinPluginMapped(void* module)
+{
+    spiedImports += SpyOnMemoryServices(module);
+}
+
+PluginSession StartPluginSession(GameBuild build, const char* settingsText,
+                                 const std::filesystem::path& hostDll,
+                                 const std::function<void()>& beforeHost)
 {
     PluginSession session;
     try
     {
-        session.problem = Start(session, build, folderName, settingsText, host);
+        session.problem = Start(session, build, settingsText, hostDll, beforeHost);
     }
     catch (const std::exception& error)
     {

@@ -5,23 +5,27 @@
 #include "standin/tests/GameProbe.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
-// The real plug-in loaded into this process's game, once: loading patches the
-// game's fixed addresses, so every scenario that needs a fresh game is a test
-// program of its own.
+// The real plug-in started by the stand-in host in this process's game, once:
+// starting it patches the game's fixed addresses, so every scenario that
+// needs a fresh game is a test program of its own.
 struct PluginSession
 {
-    std::string problem; // empty when the game and the plug-in came up
-    OpenedPlugin plugin;
+    std::string problem; // empty when the game and the host came up
+    const HostReport* report = nullptr;
+    const PluginRecord* plugin = nullptr; // the host's record of Vantrel
+    // The module and its entry points while the host keeps it, else null.
+    void* module = nullptr;
+    PluginQuery query = nullptr;
+    PluginLoad load = nullptr;
     std::uint32_t moduleBegin = 0;
     std::uint32_t moduleEnd = 0;
     int spiedImports = 0;
-    bool queryResult = false;
-    bool loadResult = false; // false also when the loader never called SKSEPlugin_Load
-    PluginInfo description{};
-    // The first physics call after the load, before any state code passed.
+    // The first physics call after the host ran, before any state code passed.
     std::optional<PhysicsOutcome> firstGlide;
 
     bool InModule(std::uint32_t address) const
@@ -30,17 +34,20 @@ struct PluginSession
     }
 };
 
-// The interface the loader hands over in the game, and in the game's editor.
-inline constexpr HostInterface gameHost{0x01090000, 0x09040000, 0, 0};
-inline constexpr HostInterface editorHost{0x01090000, 0, 0x01080000, 1};
+// The builds of the stand-in host, each serving one program.
+inline const std::filesystem::path gameHostDll = VANTREL_HOST_GAME_DLL;
+inline const std::filesystem::path olderGameHostDll = VANTREL_HOST_OLDER_GAME_DLL;
+inline const std::filesystem::path editorHostDll = VANTREL_HOST_EDITOR_DLL;
 
-// Installs the game in the chosen build, makes the game folder folderName
-// beside the test program with the real DLL and, unless null, a settings
-// file with settingsText, enters it and loads the plug-in as the loader does,
-// with the memory spy in place before the load: SKSEPlugin_Query with host,
-// then SKSEPlugin_Load unless the query answered false.
-PluginSession StartPluginSession(GameBuild build, const char* folderName, const char* settingsText,
-                                 const HostInterface& host = gameHost);
+// Installs the game in the chosen build, fills the plug-in folder beside this
+// program with the real DLL and, unless null, a settings file holding
+// settingsText, then loads the host at hostDll, which starts the plug-in. The
+// memory spy goes in as soon as the host has mapped the DLL, before its Query.
+// beforeHost, when given, runs once the game's code is in place, just before
+// the host starts.
+PluginSession StartPluginSession(GameBuild build, const char* settingsText,
+                                 const std::filesystem::path& hostDll = gameHostDll,
+                                 const std::function<void()>& beforeHost = nullptr);
 
 // Where a detoured method's jump leads, or 0 if it does not start with one.
 std::uint32_t JumpTarget(std::uint32_t address);
