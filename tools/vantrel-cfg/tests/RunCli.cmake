@@ -18,6 +18,13 @@ set(program "${PROGRAM}")
 if(DEFINED TREE)
   file(REMOVE_RECURSE "${WORKING_DIRECTORY}")
   file(COPY "${TREE}/" DESTINATION "${WORKING_DIRECTORY}")
+  # The game's exe and the plug-in's DLL are empty stand-ins, kept in the tree
+  # under another name so that nothing takes them for build output.
+  file(GLOB_RECURSE placeholders "${WORKING_DIRECTORY}/*.placeholder")
+  foreach(placeholder IN LISTS placeholders)
+    string(REGEX REPLACE "\\.placeholder$" "" real "${placeholder}")
+    file(RENAME "${placeholder}" "${real}")
+  endforeach()
   set(WORKING_DIRECTORY "${WORKING_DIRECTORY}/${RUN_IN}")
   file(MAKE_DIRECTORY "${WORKING_DIRECTORY}")
   get_filename_component(programName "${PROGRAM}" NAME)
