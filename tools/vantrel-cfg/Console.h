@@ -25,12 +25,10 @@ class Console
     // set; otherwise plain text, fit for a forum post or a test.
     TerminalStyle Style() const;
 
-    // True when the program has a console window of its own, as when it is
-    // double-clicked in Explorer: the window closes as soon as it ends.
-    bool OwnsItsWindow() const;
-
-    // Keeps the window open until the player has read it.
-    void WaitForEnter();
+    // A console window of the program's own, as when it is double-clicked in
+    // Explorer or a file is dropped onto it, closes as soon as the program
+    // ends: there it waits until the player has read it and pressed Enter.
+    void KeepWindowOpen();
 
   private:
     struct Platform;

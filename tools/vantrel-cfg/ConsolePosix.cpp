@@ -27,9 +27,4 @@ TerminalStyle Console::Style() const
     return TerminalStyle{std::getenv("NO_COLOR") == nullptr && isatty(fileno(stdout)) != 0};
 }
 
-bool Console::OwnsItsWindow() const
-{
-    return false;
-}
-
-void Console::WaitForEnter() {}
+void Console::KeepWindowOpen() {}

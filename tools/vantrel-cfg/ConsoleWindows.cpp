@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <windows.h>
@@ -40,15 +41,6 @@ class WideConsoleBuffer : public std::streambuf
             }
         }
         return traits_type::not_eof(c);
-    }
-
-    std::streamsize xsputn(const char* text, std::streamsize count) override
-    {
-        for (std::streamsize i = 0; i < count; ++i)
-        {
-            overflow(traits_type::to_int_type(text[i]));
-        }
-        return count;
     }
 
     int sync() override
@@ -140,8 +132,7 @@ struct Console::Platform
 {
     Channel out{STD_OUTPUT_HANDLE, std::cout};
     Channel err{STD_ERROR_HANDLE, std::cerr};
-    DWORD savedMode = 0;
-    bool modeChanged = false;
+    std::optional<DWORD> modeToRestore;
     bool colour = false;
 };
 
@@ -153,10 +144,11 @@ Console::Console() : platform(std::make_unique<Platform>())
     // of sight, or when it is Wine's console for a Unix terminal, which hands
     // them on to the terminal.
     const HANDLE out = platform->out.handle;
-    if (IsConsole(out) && GetConsoleMode(out, &platform->savedMode) &&
-        SetConsoleMode(out, platform->savedMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+    DWORD mode = 0;
+    if (IsConsole(out) && GetConsoleMode(out, &mode) &&
+        SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
     {
-        platform->modeChanged = true;
+        platform->modeToRestore = mode;
         platform->colour = InterpretsEscapeSequences() || IsWineConsoleOnUnixTerminal();
     }
 }
@@ -165,9 +157,9 @@ Console::~Console()
 {
     platform->out.stream->flush();
     platform->err.stream->flush();
-    if (platform->modeChanged)
+    if (platform->modeToRestore)
     {
-        SetConsoleMode(platform->out.handle, platform->savedMode);
+        SetConsoleMode(platform->out.handle, *platform->modeToRestore);
     }
 }
 
@@ -186,17 +178,15 @@ TerminalStyle Console::Style() const
     return TerminalStyle{std::getenv("NO_COLOR") == nullptr && platform->colour};
 }
 
-bool Console::OwnsItsWindow() const
+void Console::KeepWindowOpen()
 {
     // A console shared with a command prompt lists the prompt too.
     DWORD processes[2] = {};
-    return GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE));
-}
-
-void Console::WaitForEnter()
-{
-    Out() << "\nPress Enter to close this window.\n";
-    Out().flush();
-    std::string line;
-    std::getline(std::cin, line);
+    if (GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE)))
+    {
+        Out() << "\nPress Enter to close this window.\n";
+        Out().flush();
+        std::string line;
+        std::getline(std::cin, line);
+    }
 }

@@ -9,3 +9,7 @@
 // that a folder named "Skyrim Spécial" or "Скайрим" opens and prints.
 std::filesystem::path PathFromUtf8(std::string_view text);
 std::string Utf8Of(const std::filesystem::path& path);
+
+// False also where the file system cannot tell.
+bool IsFile(const std::filesystem::path& path);
+bool IsFolder(const std::filesystem::path& path);

@@ -31,18 +31,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool IsFolder(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
-bool IsFile(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
 // "Vantrel.cfg.txt", "vantrel.CFG", "Vantrel.ini": the settings file's stem
 // with an extension a text editor or a settings file may have. Never the
 // plug-in's Vantrel.dll, which a player must not rename.
