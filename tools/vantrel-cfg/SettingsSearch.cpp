@@ -36,17 +36,14 @@ std::string Lower(std::string text)
 // plug-in's Vantrel.dll, which a player must not rename.
 bool MayBeTheSettingsFile(const std::string& name, const std::string& wanted)
 {
-    const std::string lower = Lower(name);
-    const std::string lowerWanted = Lower(wanted);
-    const std::string stem = lowerWanted.substr(0, lowerWanted.find('.'));
-    if (lower.substr(0, lower.find('.')) != stem || lower.find('.') == std::string::npos)
-    {
-        return false;
-    }
     constexpr std::array<std::string_view, 6> extensions = {".cfg",  ".txt", ".ini",
                                                             ".conf", ".cnf", ".config"};
-    const std::string extension = lower.substr(lower.rfind('.'));
-    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+    const std::string lower = Lower(name);
+    const std::size_t dot = lower.find('.');
+    return dot != std::string::npos &&
+           lower.substr(0, dot) == Lower(wanted.substr(0, wanted.find('.'))) &&
+           std::find(extensions.begin(), extensions.end(), lower.substr(lower.rfind('.'))) !=
+               extensions.end();
 }
 
 // The entries of folder that pass keep, sorted by name.
@@ -74,104 +71,32 @@ std::vector<fs::path> SettingsLikeFiles(const fs::path& folder,
         { return IsFile(entry) && MayBeTheSettingsFile(Utf8Of(entry.filename()), wanted); });
 }
 
-std::string RenameFix(const fs::path& file, const std::string& wanted = SettingsFileName())
+// The steps, a line each, that make file the settings file named wanted:
+// move, to bring it to where the plug-in reads it (none when it is there),
+// then a rename when its name is another.
+std::string FixFor(const fs::path& file, const std::string& move,
+                   const std::string& wanted = SettingsFileName())
 {
     const std::string name = Utf8Of(file.filename());
-    std::string fix = "rename it to " + wanted;
+    if (name == wanted)
+    {
+        return move;
+    }
+    std::string rename = "rename it to " + wanted;
     if (name.size() > wanted.size() && Lower(name).starts_with(Lower(wanted) + "."))
     {
-        fix += " (Windows may hide the \"" + name.substr(wanted.size()) + "\" at its end)";
+        rename += " (Windows may hide the \"" + name.substr(wanted.size()) + "\" at its end)";
     }
-    return fix;
+    return move.empty() ? rename : move + "\nand " + rename;
 }
 
-// What to do with a file that may be the settings file, when the plug-in
-// reads target/Vantrel.cfg.
-std::string MoveFix(const fs::path& file, const fs::path& target)
+// The move for a file that belongs below base.
+std::string MoveInto(const fs::path& base)
 {
-    std::string fix = "move it into " + Utf8Of(target);
-    if (Utf8Of(file.filename()) != SettingsFileName())
-    {
-        fix += "\nand " + RenameFix(file);
-    }
-    return fix;
+    return "move it into " + Utf8Of(PluginsFolderBelow(base));
 }
 
-struct Search
-{
-    std::vector<fs::path> seenFolders;
-    std::vector<MisplacedFile> found;
-
-    // Looks in folder once, however many ways it is reached.
-    bool FirstVisit(const fs::path& folder)
-    {
-        std::error_code ec;
-        const fs::path canonical = fs::weakly_canonical(folder, ec);
-        const fs::path key = ec ? folder : canonical;
-        if (std::find(seenFolders.begin(), seenFolders.end(), key) != seenFolders.end())
-        {
-            return false;
-        }
-        seenFolders.push_back(key);
-        return IsFolder(folder);
-    }
-
-    template <typename FixFor> void Look(const fs::path& folder, FixFor fixFor)
-    {
-        if (!FirstVisit(folder))
-        {
-            return;
-        }
-        for (const fs::path& file : SettingsLikeFiles(folder))
-        {
-            found.push_back({file, fixFor(file)});
-        }
-    }
-
-    // base is a folder that should hold Data/SKSE/Plugins/Vantrel.cfg.
-    void LookAround(const fs::path& base)
-    {
-        const fs::path data = base / "Data";
-        const fs::path plugins = PluginsFolderBelow(base);
-        Look(plugins, [](const fs::path& file) { return RenameFix(file); });
-        const auto moveIntoPlugins = [&plugins](const fs::path& file)
-        { return MoveFix(file, plugins); };
-        const std::array<fs::path, 4> wrongFolders = {base, data, data / "SKSE",
-                                                      base / "SKSE" / "Plugins"};
-        for (const fs::path& folder : wrongFolders)
-        {
-            Look(folder, moveIntoPlugins);
-        }
-        // Explorer's "Extract All" unpacks the archive into a folder of its
-        // own, so its SKSE folder lands one level too deep.
-        for (const fs::path& into : std::array<fs::path, 2>{data, base})
-        {
-            for (const fs::path& folder : EntriesOf(into, IsFolder))
-            {
-                const std::string name = Lower(Utf8Of(folder.filename()));
-                if (name == "skse" || name == "data")
-                {
-                    continue;
-                }
-                const auto moveSkseFolder = [&folder, &data](const fs::path& file)
-                {
-                    std::string fix = "move the SKSE folder of " + Utf8Of(folder.filename()) +
-                                      " into " + Utf8Of(data.filename()) +
-                                      ", the plug-in's .dll with it";
-                    if (Utf8Of(file.filename()) != SettingsFileName())
-                    {
-                        fix += "\nand " + RenameFix(file);
-                    }
-                    return fix;
-                };
-                Look(folder / "SKSE" / "Plugins", moveSkseFolder);
-            }
-        }
-    }
-};
-
-} // namespace
-
+// The first of folder and its parents that holds a Data folder and TESV.exe.
 std::optional<fs::path> FindGameFolder(const fs::path& folder)
 {
     for (fs::path candidate = folder; !candidate.empty(); candidate = candidate.parent_path())
@@ -187,6 +112,57 @@ std::optional<fs::path> FindGameFolder(const fs::path& folder)
     }
     return std::nullopt;
 }
+
+struct Search
+{
+    std::vector<fs::path> seenFolders;
+    std::vector<MisplacedFile> found;
+
+    // The files in folder that may be the settings file, each with move and
+    // its rename; a folder reached in several ways is looked in once.
+    void Look(const fs::path& folder, const std::string& move)
+    {
+        std::error_code ec;
+        const fs::path canonical = fs::weakly_canonical(folder, ec);
+        const fs::path key = ec ? folder : canonical;
+        if (std::find(seenFolders.begin(), seenFolders.end(), key) != seenFolders.end())
+        {
+            return;
+        }
+        seenFolders.push_back(key);
+        for (const fs::path& file : SettingsLikeFiles(folder))
+        {
+            found.push_back({file, FixFor(file, move)});
+        }
+    }
+
+    // base is a folder that should hold Data/SKSE/Plugins/Vantrel.cfg.
+    void LookAround(const fs::path& base)
+    {
+        const fs::path data = base / "Data";
+        Look(PluginsFolderBelow(base), "");
+        for (const fs::path& folder : {base, data, data / "SKSE", base / "SKSE" / "Plugins"})
+        {
+            Look(folder, MoveInto(base));
+        }
+        // Explorer's "Extract All" unpacks the archive into a folder of its
+        // own, so its SKSE folder lands one level too deep.
+        for (const fs::path& into : {data, base})
+        {
+            for (const fs::path& folder : EntriesOf(into, IsFolder))
+            {
+                const std::string name = Utf8Of(folder.filename());
+                if (Lower(name) != "skse" && Lower(name) != "data")
+                {
+                    Look(folder / "SKSE" / "Plugins", "move the SKSE folder of " + name +
+                                                          " into Data, the plug-in's .dll with it");
+                }
+            }
+        }
+    }
+};
+
+} // namespace
 
 SettingsLookup LookUpSettings(const StartingFolders& start)
 {
@@ -235,9 +211,7 @@ std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
     }
     if (start.program)
     {
-        const fs::path target = PluginsFolderBelow(lookup.gameFolder.value_or(start.current));
-        search.Look(*start.program,
-                    [&target](const fs::path& file) { return MoveFix(file, target); });
+        search.Look(*start.program, MoveInto(lookup.gameFolder.value_or(start.current)));
     }
     return search.found;
 }
@@ -251,7 +225,7 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
     {
         if (Utf8Of(candidate.filename()) != wanted)
         {
-            found.push_back({candidate, RenameFix(candidate, wanted)});
+            found.push_back({candidate, FixFor(candidate, "", wanted)});
         }
     }
     return found;
