@@ -9,13 +9,11 @@
 #include "tools/vantrel-cfg/SettingsSearch.h"
 #include "tools/vantrel-cfg/Usage.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #ifndef VANTREL_NAME
@@ -118,23 +116,6 @@ std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out
     return report;
 }
 
-int RunHelp(const Arguments& arguments, std::ostream& out)
-{
-    if (arguments.helpFor == Command::Check)
-    {
-        out << CheckHelp();
-    }
-    else if (arguments.helpFor == Command::Preview)
-    {
-        out << PreviewHelp();
-    }
-    else
-    {
-        out << ProgramHelp();
-    }
-    return 0;
-}
-
 int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
              std::ostream& err, const TerminalStyle& style)
 {
@@ -153,25 +134,10 @@ int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostr
     return report->ExitStatus();
 }
 
-bool EndsInSvg(std::string_view path)
+bool IsSameFile(const std::filesystem::path& first, const std::filesystem::path& second)
 {
-    constexpr std::string_view extension = ".svg";
-    if (path.size() < extension.size())
-    {
-        return false;
-    }
-    const std::string_view end = path.substr(path.size() - extension.size());
-    return std::equal(end.begin(), end.end(), extension.begin(),
-                      [](char a, char b)
-                      { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b; });
-}
-
-bool IsSameFile(const std::string& a, const std::string& b)
-{
-    const std::filesystem::path first = PathFromUtf8(a);
-    const std::filesystem::path second = PathFromUtf8(b);
     std::error_code ec;
-    if (std::filesystem::equivalent(first, second, ec) && !ec)
+    if (std::filesystem::equivalent(first, second, ec))
     {
         return true;
     }
@@ -183,20 +149,16 @@ bool IsSameFile(const std::string& a, const std::string& b)
 // The tool promises never to write the player's files, so the picture only
 // ever goes to a file named as one, and never over the settings it reads.
 // Empty when the picture may be written; else why not.
-std::string PictureRefusal(const Arguments& arguments, const std::string& settingsFile)
+std::string PictureRefusal(const std::string& picture, const std::string& settingsFile)
 {
-    if (arguments.svgPath.empty())
+    if (IsSameFile(PathFromUtf8(picture), PathFromUtf8(settingsFile)))
     {
-        return {};
-    }
-    if (IsSameFile(arguments.svgPath, settingsFile))
-    {
-        return "will not write the picture to '" + arguments.svgPath +
+        return "will not write the picture to '" + picture +
                "': that is the settings file being read; name a picture such as glide.svg";
     }
-    if (!EndsInSvg(arguments.svgPath))
+    if (!LowerCase(picture).ends_with(".svg"))
     {
-        return "will not write the picture to '" + arguments.svgPath +
+        return "will not write the picture to '" + picture +
                "': the picture goes to a file whose name ends in .svg, such as glide.svg";
     }
     return {};
@@ -224,19 +186,19 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
 {
     const SettingsSource source = FindSource(arguments, start);
     const std::string settingsFile = source.file.empty() ? Utf8Of(source.lookup.file) : source.file;
-    if (const std::string refusal = PictureRefusal(arguments, settingsFile); !refusal.empty())
+    const std::string refusal =
+        arguments.svgPath.empty() ? "" : PictureRefusal(arguments.svgPath, settingsFile);
+    if (!refusal.empty())
     {
         err << "vantrel-cfg: " << refusal << "\n";
         return exitCannotRun;
     }
     std::optional<CheckReport> report;
-    std::string shownSource = source.file;
     if (source.file.empty())
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
         std::istringstream nothing;
         report = CheckSettings(nothing);
-        shownSource = "the defaults";
         PrintFoldersLookedIn(source.lookup, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
@@ -249,8 +211,8 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
         return exitCannotRun;
     }
     const GlideSettings settings = report->EffectiveSettings();
-    PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement), shownSource,
-                 style);
+    PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement),
+                 source.file.empty() ? "the defaults" : source.file, style);
     if (report->HasProblems())
     {
         out << "\nSome lines of " << source.file
@@ -268,7 +230,10 @@ int RunCommand(const Arguments& arguments, const StartingFolders& start, std::os
     switch (arguments.command)
     {
     case Command::Help:
-        return RunHelp(arguments, out);
+        out << (arguments.helpFor == Command::Check     ? CheckHelp()
+                : arguments.helpFor == Command::Preview ? PreviewHelp()
+                                                        : ProgramHelp());
+        return 0;
     case Command::Version:
         out << "vantrel-cfg, the settings checker of " << VANTREL_NAME << " " << VANTREL_VERSION
             << "\n";

@@ -13,6 +13,15 @@ std::string Utf8Of(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+    {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
+    return text;
+}
+
 bool IsFile(const std::filesystem::path& path)
 {
     std::error_code ec;

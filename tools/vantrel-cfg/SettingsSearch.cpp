@@ -24,13 +24,6 @@ std::string SettingsFileName()
     return Utf8Of(PathFromUtf8(glideSettingsPath).filename());
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-    return text;
-}
-
 // "Vantrel.cfg.txt", "vantrel.CFG", "Vantrel.ini": the settings file's stem
 // with an extension a text editor or a settings file may have. Never the
 // plug-in's Vantrel.dll, which a player must not rename.
@@ -38,10 +31,10 @@ bool MayBeTheSettingsFile(const std::string& name, const std::string& wanted)
 {
     constexpr std::array<std::string_view, 6> extensions = {".cfg",  ".txt", ".ini",
                                                             ".conf", ".cnf", ".config"};
-    const std::string lower = Lower(name);
+    const std::string lower = LowerCase(name);
     const std::size_t dot = lower.find('.');
     return dot != std::string::npos &&
-           lower.substr(0, dot) == Lower(wanted.substr(0, wanted.find('.'))) &&
+           lower.substr(0, dot) == LowerCase(wanted.substr(0, wanted.find('.'))) &&
            std::find(extensions.begin(), extensions.end(), lower.substr(lower.rfind('.'))) !=
                extensions.end();
 }
@@ -83,7 +76,7 @@ std::string FixFor(const fs::path& file, const std::string& move,
         return move;
     }
     std::string rename = "rename it to " + wanted;
-    if (name.size() > wanted.size() && Lower(name).starts_with(Lower(wanted) + "."))
+    if (name.size() > wanted.size() && LowerCase(name).starts_with(LowerCase(wanted) + "."))
     {
         rename += " (Windows may hide the \"" + name.substr(wanted.size()) + "\" at its end)";
     }
@@ -152,7 +145,7 @@ struct Search
             for (const fs::path& folder : EntriesOf(into, IsFolder))
             {
                 const std::string name = Utf8Of(folder.filename());
-                if (Lower(name) != "skse" && Lower(name) != "data")
+                if (LowerCase(name) != "skse" && LowerCase(name) != "data")
                 {
                     Look(folder / "SKSE" / "Plugins", "move the SKSE folder of " + name +
                                                           " into Data, the plug-in's .dll with it");
