@@ -30,22 +30,12 @@ std::string CheckCommandFor(const std::string& path)
     return "vantrel-cfg check " + (quote ? "\"" + path + "\"" : path);
 }
 
-// The settings file a command reads: the one named, or the one the plug-in
-// will read. Empty when it names none and none is there.
-struct SettingsSource
+// The settings file a command reads: the one named, or else the one the
+// plug-in will read, when it is there.
+SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
 {
-    std::string file;
-    SettingsLookup lookup;
-};
-
-SettingsSource FindSource(const Arguments& arguments, const StartingFolders& start)
-{
-    if (arguments.fileGiven)
-    {
-        return {arguments.file, {}};
-    }
-    SettingsLookup lookup = LookUpSettings(start);
-    return {lookup.found ? Utf8Of(lookup.file) : std::string(), std::move(lookup)};
+    return arguments.fileGiven ? SettingsLookup{PathFromUtf8(arguments.file), true, {}, {}}
+                               : LookUpSettings(start);
 }
 
 // The folder that matters, the game's when known, first; the one the
@@ -119,18 +109,19 @@ std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out
 int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
              std::ostream& err, const TerminalStyle& style)
 {
-    const SettingsSource source = FindSource(arguments, start);
-    if (source.file.empty())
+    const SettingsLookup source = FindSource(arguments, start);
+    if (!source.found)
     {
-        ExplainMissingFile(start, source.lookup, out);
+        ExplainMissingFile(start, source, out);
         return exitCannotRun;
     }
-    const std::optional<CheckReport> report = ReadReport(source.file, out, err);
+    const std::string file = Utf8Of(source.file);
+    const std::optional<CheckReport> report = ReadReport(file, out, err);
     if (!report)
     {
         return exitCannotRun;
     }
-    PrintCheckReport(out, *report, source.file, style);
+    PrintCheckReport(out, *report, file, style);
     return report->ExitStatus();
 }
 
@@ -184,27 +175,27 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
 int RunPreview(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
                std::ostream& err, const TerminalStyle& style)
 {
-    const SettingsSource source = FindSource(arguments, start);
-    const std::string settingsFile = source.file.empty() ? Utf8Of(source.lookup.file) : source.file;
+    const SettingsLookup source = FindSource(arguments, start);
+    const std::string file = Utf8Of(source.file);
     const std::string refusal =
-        arguments.svgPath.empty() ? "" : PictureRefusal(arguments.svgPath, settingsFile);
+        arguments.svgPath.empty() ? "" : PictureRefusal(arguments.svgPath, file);
     if (!refusal.empty())
     {
         err << "vantrel-cfg: " << refusal << "\n";
         return exitCannotRun;
     }
     std::optional<CheckReport> report;
-    if (source.file.empty())
+    if (!source.found)
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
         std::istringstream nothing;
         report = CheckSettings(nothing);
-        PrintFoldersLookedIn(source.lookup, out);
+        PrintFoldersLookedIn(source, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
     else
     {
-        report = ReadReport(source.file, out, err);
+        report = ReadReport(file, out, err);
     }
     if (!report)
     {
@@ -212,12 +203,12 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
     }
     const GlideSettings settings = report->EffectiveSettings();
     PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement),
-                 source.file.empty() ? "the defaults" : source.file, style);
+                 source.found ? file : "the defaults", style);
     if (report->HasProblems())
     {
-        out << "\nSome lines of " << source.file
-            << " are not applied as written, or break the glide: run '"
-            << CheckCommandFor(source.file) << "' to see which.\n";
+        out << "\nSome lines of " << file
+            << " are not applied as written, or break the glide: run '" << CheckCommandFor(file)
+            << "' to see which.\n";
     }
     return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
 }

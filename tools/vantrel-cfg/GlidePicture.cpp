@@ -3,7 +3,9 @@
 #include "gameworld/GameWorld.h"
 #include "svgplot/SvgPlot.h"
 #include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/Preview.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -14,20 +16,10 @@ namespace
 constexpr const char* playerColour = "#1f6fd1";
 constexpr const char* defaultsColour = "#8a8a8a";
 
-std::string SettingsText(const GlideSettings& s)
-{
-    return "Forward_Speed " + NumberText(s.Forward_Speed) + ", Falling_Speed " +
-           NumberText(s.Falling_Speed) + ", LiftUp_Speed " + NumberText(s.LiftUp_Speed) +
-           ", LiftDown_Speed " + NumberText(s.LiftDown_Speed);
-}
-
 bool SameSettings(const GlideSettings& a, const GlideSettings& b)
 {
-    auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-    return bits(a.Forward_Speed) == bits(b.Forward_Speed) &&
-           bits(a.Falling_Speed) == bits(b.Falling_Speed) &&
-           bits(a.LiftUp_Speed) == bits(b.LiftUp_Speed) &&
-           bits(a.LiftDown_Speed) == bits(b.LiftDown_Speed);
+    using Bits = std::array<std::uint32_t, 4>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 
 std::string EndText(FlightEnd end)
