@@ -60,15 +60,13 @@ Flight GlideFlight(const GlideSettings& settings)
         const float altitude = at.altitude + game.velocitySeen.z * gameStepSeconds;
         const float distance = at.distance + game.movementSeen.x;
         verticalVelocity = game.velocitySeen.z + gameGravity * gameStepSeconds;
-        if (std::isinf(altitude) && altitude < 0.0f && std::isfinite(distance))
-        {
-            // An endless speed downwards: it is on the ground at once.
-            flight.points.push_back({distance, 0.0f});
-            flight.end = FlightEnd::Broke;
-            return flight;
-        }
         if (!std::isfinite(altitude) || !std::isfinite(distance))
         {
+            // An endless speed downwards puts it on the ground at once.
+            if (altitude == -INFINITY && std::isfinite(distance))
+            {
+                flight.points.push_back({distance, 0.0f});
+            }
             flight.end = FlightEnd::Broke;
             return flight;
         }
