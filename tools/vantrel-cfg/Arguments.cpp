@@ -77,22 +77,6 @@ constexpr std::array<PreviewOption, 3> previewOptions = {{
      }},
 }};
 
-// "help", "help check", "--help": what help was asked for.
-ParsedArguments ParseHelp(const std::vector<std::string_view>& args, Arguments arguments)
-{
-    arguments.command = Command::Help;
-    if (args.size() > 1 && args[0] == "help")
-    {
-        arguments.helpFor = CommandNamed(args[1]);
-        if (!arguments.helpFor)
-        {
-            return Error("no help on '" + std::string(args[1]) +
-                         "': the commands are 'check' and 'preview'");
-        }
-    }
-    return {arguments, {}};
-}
-
 // args[i] is an option other than help, written "--name=value" or "--name
 // value"; moves i past its value. What is wrong with it, if anything.
 std::optional<std::string> ParseOption(const std::vector<std::string_view>& args, std::size_t& i,
@@ -199,7 +183,18 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
     const std::string_view command = args[0];
     if (IsHelp(command) || command == "help")
     {
-        return ParseHelp(args, arguments);
+        // "help check" asks about one command.
+        arguments.command = Command::Help;
+        if (command == "help" && args.size() > 1)
+        {
+            arguments.helpFor = CommandNamed(args[1]);
+            if (!arguments.helpFor)
+            {
+                return Error("no help on '" + std::string(args[1]) +
+                             "': the commands are 'check' and 'preview'");
+            }
+        }
+        return {arguments, {}};
     }
     if (command == "--version")
     {

@@ -23,13 +23,6 @@
 namespace
 {
 
-// A command line that names path, quoted when it holds a space.
-std::string CheckCommandFor(const std::string& path)
-{
-    const bool quote = path.find_first_of(" \t") != std::string::npos;
-    return "vantrel-cfg check " + (quote ? "\"" + path + "\"" : path);
-}
-
 // The settings file a command reads: the one named, or else the one the
 // plug-in will read, when it is there.
 SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
@@ -206,9 +199,10 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
                  source.found ? file : "the defaults", style);
     if (report->HasProblems())
     {
+        const bool quote = file.find_first_of(" \t") != std::string::npos;
         out << "\nSome lines of " << file
-            << " are not applied as written, or break the glide: run '" << CheckCommandFor(file)
-            << "' to see which.\n";
+            << " are not applied as written, or break the glide: run 'vantrel-cfg check "
+            << (quote ? "\"" + file + "\"" : file) << "' to see which.\n";
     }
     return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
 }

@@ -2,6 +2,7 @@
 
 #include "tools/vantrel-cfg/TerminalStyle.h"
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 
@@ -18,12 +19,15 @@ class Console
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    std::ostream& Out();
-    std::ostream& Err();
+    std::ostream& Out() { return *out; }
+    std::ostream& Err() { return *err; }
 
     // Colour when the output is a terminal that shows it and NO_COLOR is not
     // set; otherwise plain text, fit for a forum post or a test.
-    TerminalStyle Style() const;
+    TerminalStyle Style() const
+    {
+        return TerminalStyle{colour && std::getenv("NO_COLOR") == nullptr};
+    }
 
     // A console window of the program's own, as when it is double-clicked in
     // Explorer or a file is dropped onto it, closes as soon as the program
@@ -33,4 +37,7 @@ class Console
   private:
     struct Platform;
     std::unique_ptr<Platform> platform;
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+    bool colour = false;
 };

@@ -1,6 +1,5 @@
 #include "tools/vantrel-cfg/Console.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -133,10 +132,11 @@ struct Console::Platform
     Channel out{STD_OUTPUT_HANDLE, std::cout};
     Channel err{STD_ERROR_HANDLE, std::cerr};
     std::optional<DWORD> modeToRestore;
-    bool colour = false;
 };
 
-Console::Console() : platform(std::make_unique<Platform>())
+Console::Console()
+    : platform(std::make_unique<Platform>()), out(platform->out.stream.get()),
+      err(platform->err.stream.get())
 {
     // Older consoles print escape sequences as text and refuse the mode that
     // interprets them; Wine's console window takes the mode and still prints
@@ -149,7 +149,7 @@ Console::Console() : platform(std::make_unique<Platform>())
         SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
     {
         platform->modeToRestore = mode;
-        platform->colour = InterpretsEscapeSequences() || IsWineConsoleOnUnixTerminal();
+        colour = InterpretsEscapeSequences() || IsWineConsoleOnUnixTerminal();
     }
 }
 
@@ -161,21 +161,6 @@ Console::~Console()
     {
         SetConsoleMode(platform->out.handle, *platform->modeToRestore);
     }
-}
-
-std::ostream& Console::Out()
-{
-    return *platform->out.stream;
-}
-
-std::ostream& Console::Err()
-{
-    return *platform->err.stream;
-}
-
-TerminalStyle Console::Style() const
-{
-    return TerminalStyle{std::getenv("NO_COLOR") == nullptr && platform->colour};
 }
 
 void Console::KeepWindowOpen()
