@@ -67,19 +67,16 @@ std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
     plot.xLabel = "horizontal distance (game units)";
     plot.yLabel = "altitude (game units)";
     plot.yFromZero = true;
-    if (SameSettings(player.settings, defaults.settings))
-    {
-        plot.series.push_back(
-            Curve(player, "your settings are the defaults: " + SettingsText(player.settings),
-                  playerColour, false, "your settings"));
-    }
-    else
+    const bool same = SameSettings(player.settings, defaults.settings);
+    if (!same)
     {
         plot.series.push_back(Curve(defaults, "defaults: " + SettingsText(defaults.settings),
                                     defaultsColour, true, "defaults"));
-        plot.series.push_back(Curve(player, "your settings: " + SettingsText(player.settings),
-                                    playerColour, false, "your settings"));
     }
+    plot.series.push_back(Curve(player,
+                                (same ? "your settings are the defaults: " : "your settings: ") +
+                                    SettingsText(player.settings),
+                                playerColour, false, "your settings"));
     for (std::size_t phase = 0; phase < flightPhases.size(); ++phase)
     {
         const std::size_t start = player.phaseStarts[phase];

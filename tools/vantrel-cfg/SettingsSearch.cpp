@@ -13,10 +13,15 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Data/SKSE/Plugins and Vantrel.cfg, from the one path the plug-in reads.
+// Data/SKSE/Plugins/Vantrel.cfg, the one path the plug-in reads.
+fs::path SettingsFileBelow(const fs::path& folder)
+{
+    return (folder / PathFromUtf8(glideSettingsPath)).make_preferred();
+}
+
 fs::path PluginsFolderBelow(const fs::path& folder)
 {
-    return (folder / PathFromUtf8(glideSettingsPath).parent_path()).make_preferred();
+    return SettingsFileBelow(folder).parent_path();
 }
 
 std::string SettingsFileName()
@@ -159,31 +164,24 @@ struct Search
 
 SettingsLookup LookUpSettings(const StartingFolders& start)
 {
-    SettingsLookup lookup;
-    const fs::path fileName = PathFromUtf8(SettingsFileName());
-    const fs::path here = PluginsFolderBelow(start.current);
-    lookup.foldersLookedIn.push_back(here);
-    lookup.file = here / fileName;
+    SettingsLookup lookup{SettingsFileBelow(start.current),
+                          false,
+                          {},
+                          start.program ? FindGameFolder(*start.program) : std::nullopt};
+    const fs::path here = lookup.file.parent_path();
     lookup.found = IsFile(lookup.file);
-    if (start.program)
-    {
-        lookup.gameFolder = FindGameFolder(*start.program);
-    }
-    if (lookup.found || !lookup.gameFolder)
-    {
-        return lookup;
-    }
-    const fs::path game = PluginsFolderBelow(*lookup.gameFolder);
+    lookup.foldersLookedIn.push_back(here);
     std::error_code ec;
-    if (fs::equivalent(game, here, ec))
+    if (!lookup.found && lookup.gameFolder &&
+        !fs::equivalent(PluginsFolderBelow(*lookup.gameFolder), here, ec))
     {
-        return lookup;
-    }
-    lookup.foldersLookedIn.push_back(game);
-    if (IsFile(game / fileName))
-    {
-        lookup.file = game / fileName;
-        lookup.found = true;
+        const fs::path game = SettingsFileBelow(*lookup.gameFolder);
+        lookup.foldersLookedIn.push_back(game.parent_path());
+        if (IsFile(game))
+        {
+            lookup.file = game;
+            lookup.found = true;
+        }
     }
     return lookup;
 }
