@@ -107,22 +107,16 @@ bool IsWineConsoleOnUnixTerminal()
 // A console stream, or the standard one when the handle is a pipe or a file.
 struct Channel
 {
-    Channel(DWORD which, std::ostream& standard) : handle(GetStdHandle(which))
+    Channel(DWORD which, std::ostream& standard)
+        : handle(GetStdHandle(which)),
+          buffer(IsConsole(handle) ? std::make_unique<WideConsoleBuffer>(handle) : nullptr),
+          stream(buffer ? buffer.get() : standard.rdbuf())
     {
-        if (IsConsole(handle))
-        {
-            buffer = std::make_unique<WideConsoleBuffer>(handle);
-            stream = std::make_unique<std::ostream>(buffer.get());
-        }
-        else
-        {
-            stream = std::make_unique<std::ostream>(standard.rdbuf());
-        }
     }
 
     HANDLE handle;
     std::unique_ptr<WideConsoleBuffer> buffer;
-    std::unique_ptr<std::ostream> stream;
+    std::ostream stream;
 };
 
 } // namespace
@@ -135,8 +129,7 @@ struct Console::Platform
 };
 
 Console::Console()
-    : platform(std::make_unique<Platform>()), out(platform->out.stream.get()),
-      err(platform->err.stream.get())
+    : platform(std::make_unique<Platform>()), out(&platform->out.stream), err(&platform->err.stream)
 {
     // Older consoles print escape sequences as text and refuse the mode that
     // interprets them; Wine's console window takes the mode and still prints
@@ -155,8 +148,8 @@ Console::Console()
 
 Console::~Console()
 {
-    platform->out.stream->flush();
-    platform->err.stream->flush();
+    platform->out.stream.flush();
+    platform->err.stream.flush();
     if (platform->modeToRestore)
     {
         SetConsoleMode(platform->out.handle, *platform->modeToRestore);
