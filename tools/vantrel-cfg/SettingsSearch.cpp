@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -113,7 +114,7 @@ std::optional<fs::path> FindGameFolder(const fs::path& folder)
 
 struct Search
 {
-    std::vector<fs::path> seenFolders;
+    std::set<fs::path> seenFolders;
     std::vector<MisplacedFile> found;
 
     // The files in folder that may be the settings file, each with move and
@@ -122,12 +123,10 @@ struct Search
     {
         std::error_code ec;
         const fs::path canonical = fs::weakly_canonical(folder, ec);
-        const fs::path key = ec ? folder : canonical;
-        if (std::find(seenFolders.begin(), seenFolders.end(), key) != seenFolders.end())
+        if (!seenFolders.insert(ec ? folder : canonical).second)
         {
             return;
         }
-        seenFolders.push_back(key);
         for (const fs::path& file : SettingsLikeFiles(folder))
         {
             found.push_back({file, FixFor(file, move)});
