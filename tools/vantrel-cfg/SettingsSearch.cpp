@@ -30,44 +30,33 @@ std::string SettingsFileName()
     return Utf8Of(PathFromUtf8(glideSettingsPath).filename());
 }
 
-// "Vantrel.cfg.txt", "vantrel.CFG", "Vantrel.ini": the settings file's stem
-// with an extension a text editor or a settings file may have. Never the
-// plug-in's Vantrel.dll, which a player must not rename.
-bool MayBeTheSettingsFile(const std::string& name, const std::string& wanted)
+// "Vantrel.cfg.txt", "vantrel.CFG", "Vantrel.ini": a file with the stem of
+// wanted and an extension a text editor or a settings file may have. Never
+// the plug-in's Vantrel.dll, which a player must not rename.
+bool MayBeTheSettingsFile(const fs::path& entry, const std::string& wanted = SettingsFileName())
 {
     constexpr std::array<std::string_view, 6> extensions = {".cfg",  ".txt", ".ini",
                                                             ".conf", ".cnf", ".config"};
-    const std::string lower = LowerCase(name);
-    const std::size_t dot = lower.find('.');
+    const std::string name = LowerCase(Utf8Of(entry.filename()));
+    const std::size_t dot = name.find('.');
     return dot != std::string::npos &&
-           lower.substr(0, dot) == LowerCase(wanted.substr(0, wanted.find('.'))) &&
-           std::find(extensions.begin(), extensions.end(), lower.substr(lower.rfind('.'))) !=
-               extensions.end();
+           name.substr(0, dot) == LowerCase(wanted.substr(0, wanted.find('.'))) &&
+           std::find(extensions.begin(), extensions.end(), name.substr(name.rfind('.'))) !=
+               extensions.end() &&
+           IsFile(entry);
 }
 
-// The entries of folder that pass keep, sorted by name.
-template <typename Keep> std::vector<fs::path> EntriesOf(const fs::path& folder, Keep keep)
+// Sorted by name.
+std::vector<fs::path> EntriesOf(const fs::path& folder)
 {
     std::vector<fs::path> entries;
     std::error_code ec;
     for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
     {
-        if (keep(entry->path()))
-        {
-            entries.push_back(entry->path());
-        }
+        entries.push_back(entry->path());
     }
     std::sort(entries.begin(), entries.end());
     return entries;
-}
-
-// The files in folder that may be the settings file named wanted.
-std::vector<fs::path> SettingsLikeFiles(const fs::path& folder,
-                                        const std::string& wanted = SettingsFileName())
-{
-    return EntriesOf(
-        folder, [&wanted](const fs::path& entry)
-        { return IsFile(entry) && MayBeTheSettingsFile(Utf8Of(entry.filename()), wanted); });
 }
 
 // The steps, a line each, that make file the settings file named wanted:
@@ -89,7 +78,6 @@ std::string FixFor(const fs::path& file, const std::string& move,
     return move.empty() ? rename : move + "\nand " + rename;
 }
 
-// The move for a file that belongs below base.
 std::string MoveInto(const fs::path& base)
 {
     return "move it into " + Utf8Of(PluginsFolderBelow(base));
@@ -127,9 +115,12 @@ struct Search
         {
             return;
         }
-        for (const fs::path& file : SettingsLikeFiles(folder))
+        for (const fs::path& file : EntriesOf(folder))
         {
-            found.push_back({file, FixFor(file, move)});
+            if (MayBeTheSettingsFile(file))
+            {
+                found.push_back({file, FixFor(file, move)});
+            }
         }
     }
 
@@ -146,10 +137,10 @@ struct Search
         // own, so its SKSE folder lands one level too deep.
         for (const fs::path& into : {data, base})
         {
-            for (const fs::path& folder : EntriesOf(into, IsFolder))
+            for (const fs::path& folder : EntriesOf(into))
             {
                 const std::string name = Utf8Of(folder.filename());
-                if (LowerCase(name) != "skse" && LowerCase(name) != "data")
+                if (IsFolder(folder) && LowerCase(name) != "skse" && LowerCase(name) != "data")
                 {
                     Look(folder / "SKSE" / "Plugins", "move the SKSE folder of " + name +
                                                           " into Data, the plug-in's .dll with it");
@@ -211,9 +202,9 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
     const std::string wanted = Utf8Of(file.filename());
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::vector<MisplacedFile> found;
-    for (const fs::path& candidate : SettingsLikeFiles(folder, wanted))
+    for (const fs::path& candidate : EntriesOf(folder))
     {
-        if (Utf8Of(candidate.filename()) != wanted)
+        if (MayBeTheSettingsFile(candidate, wanted) && Utf8Of(candidate.filename()) != wanted)
         {
             found.push_back({candidate, FixFor(candidate, "", wanted)});
         }
