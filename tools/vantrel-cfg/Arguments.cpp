@@ -90,19 +90,12 @@ std::optional<std::string> ParseOption(const std::vector<std::string_view>& args
     {
         return "unknown option '" + std::string(arg) + "' for " + std::string(args[0]);
     }
-    std::string_view value;
-    if (name.size() < arg.size())
-    {
-        value = arg.substr(name.size() + 1);
-    }
-    else if (i + 1 < args.size())
-    {
-        value = args[++i];
-    }
-    else
+    const bool joined = name.size() < arg.size();
+    if (!joined && i + 1 == args.size())
     {
         return std::string(name) + " needs a value";
     }
+    const std::string_view value = joined ? arg.substr(name.size() + 1) : args[++i];
     if (!option->parse(value, arguments))
     {
         return std::string(name) + " needs " + std::string(option->expects) + ", not '" +

@@ -177,19 +177,15 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
         err << "vantrel-cfg: " << refusal << "\n";
         return exitCannotRun;
     }
-    std::optional<CheckReport> report;
     if (!source.found)
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
-        std::istringstream nothing;
-        report = CheckSettings(nothing);
         PrintFoldersLookedIn(source, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
-    else
-    {
-        report = ReadReport(file, out, err);
-    }
+    std::istringstream nothing;
+    const std::optional<CheckReport> report =
+        source.found ? ReadReport(file, out, err) : CheckSettings(nothing);
     if (!report)
     {
         return exitCannotRun;

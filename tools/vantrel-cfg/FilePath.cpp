@@ -1,5 +1,6 @@
 #include "tools/vantrel-cfg/FilePath.h"
 
+#include <algorithm>
 #include <system_error>
 
 std::filesystem::path PathFromUtf8(std::string_view text)
@@ -15,10 +16,8 @@ std::string Utf8Of(const std::filesystem::path& path)
 
 std::string LowerCase(std::string text)
 {
-    for (char& c : text)
-    {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    }
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
     return text;
 }
 
