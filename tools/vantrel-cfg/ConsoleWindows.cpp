@@ -26,7 +26,7 @@ class WideConsoleBuffer : public std::streambuf
 {
   public:
     explicit WideConsoleBuffer(HANDLE console) : console(console) {}
-    ~WideConsoleBuffer() override { Flush(); }
+    ~WideConsoleBuffer() override { sync(); }
 
   protected:
     int_type overflow(int_type c) override
@@ -36,7 +36,7 @@ class WideConsoleBuffer : public std::streambuf
             pending += traits_type::to_char_type(c);
             if (c == '\n')
             {
-                Flush();
+                sync();
             }
         }
         return traits_type::not_eof(c);
@@ -44,26 +44,20 @@ class WideConsoleBuffer : public std::streambuf
 
     int sync() override
     {
-        Flush();
+        if (!pending.empty())
+        {
+            const int size = static_cast<int>(pending.size());
+            const int wide = MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, nullptr, 0);
+            std::wstring text(static_cast<std::size_t>(wide), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, text.data(), wide);
+            DWORD written = 0;
+            WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            pending.clear();
+        }
         return 0;
     }
 
   private:
-    void Flush()
-    {
-        if (pending.empty())
-        {
-            return;
-        }
-        const int size = static_cast<int>(pending.size());
-        const int wide = MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, nullptr, 0);
-        std::wstring text(static_cast<std::size_t>(wide), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, text.data(), wide);
-        DWORD written = 0;
-        WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        pending.clear();
-    }
-
     HANDLE console;
     std::string pending;
 };
