@@ -16,12 +16,6 @@ namespace
 constexpr const char* playerColour = "#1f6fd1";
 constexpr const char* defaultsColour = "#8a8a8a";
 
-bool SameSettings(const GlideSettings& a, const GlideSettings& b)
-{
-    using Bits = std::array<std::uint32_t, 4>;
-    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
-}
-
 std::string EndText(FlightEnd end)
 {
     switch (end)
@@ -67,7 +61,10 @@ std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
     plot.xLabel = "horizontal distance (game units)";
     plot.yLabel = "altitude (game units)";
     plot.yFromZero = true;
-    const bool same = SameSettings(player.settings, defaults.settings);
+    // Bit for bit: only the very same values are the defaults.
+    using Bits = std::array<std::uint32_t, 4>;
+    const bool same =
+        std::bit_cast<Bits>(player.settings) == std::bit_cast<Bits>(defaults.settings);
     if (!same)
     {
         plot.series.push_back(Curve(defaults, "defaults: " + SettingsText(defaults.settings),
