@@ -25,10 +25,8 @@ struct TerminalStyle
     {
         constexpr std::array<std::string_view, 5> starts = {"\x1b[31m", "\x1b[33m", "\x1b[32m",
                                                             "\x1b[36m", "\x1b[1m"};
-        if (!colour)
-        {
-            return std::string(text);
-        }
-        return std::string(starts[static_cast<std::size_t>(which)]) + std::string(text) + "\x1b[0m";
+        const std::string plain(text);
+        return colour ? std::string(starts[static_cast<std::size_t>(which)]) + plain + "\x1b[0m"
+                      : plain;
     }
 };
