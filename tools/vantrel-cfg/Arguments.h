@@ -1,6 +1,7 @@
 #pragma once
 
-#include "glide/GlidePhysics.h"
+#include "settings/GlideSettings.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 
 #include <functional>
 #include <optional>
@@ -18,13 +19,13 @@ enum class Command
 
 struct Arguments
 {
-    Command command = Command::Help;
-    std::optional<Command> helpFor; // Help: the command asked about; none for the program
-    std::string file;               // the settings file; the plug-in's own path unless given
+    Command command = Command::Check;
+    std::optional<Command> helpFor;       // Help: the command asked about; none for the program
+    std::string file = glideSettingsPath; // the settings file; the plug-in's own unless given
     bool fileGiven = false;
-    Velocity velocity{3.0f, -2.0f, -9.0f}; // Preview: before the step
-    Movement movement{1.0f, 0.5f};         // Preview: before the step
-    std::string svgPath;                   // Preview: where to write the picture of a glide
+    Velocity velocity = standardFallVelocity; // Preview: before the step
+    Movement movement = standardFallMovement; // Preview: before the step
+    std::string svgPath;                      // Preview: where to write the picture of a glide
 };
 
 struct ParsedArguments

@@ -9,13 +9,11 @@
 #include "tools/vantrel-cfg/SettingsSearch.h"
 #include "tools/vantrel-cfg/Usage.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #ifndef VANTREL_NAME
@@ -25,29 +23,12 @@
 namespace
 {
 
-// A command line that names path, quoted when it holds a space.
-std::string CheckCommandFor(const std::string& path)
+// The settings file a command reads: the one named, or else the one the
+// plug-in will read, when it is there.
+SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
 {
-    const bool quote = path.find_first_of(" \t") != std::string::npos;
-    return "vantrel-cfg check " + (quote ? "\"" + path + "\"" : path);
-}
-
-// The settings file a command reads: the one named, or the one the plug-in
-// will read. Empty when it names none and none is there.
-struct SettingsSource
-{
-    std::string file;
-    SettingsLookup lookup;
-};
-
-SettingsSource FindSource(const Arguments& arguments, const StartingFolders& start)
-{
-    if (arguments.fileGiven)
-    {
-        return {arguments.file, {}};
-    }
-    SettingsLookup lookup = LookUpSettings(start);
-    return {lookup.found ? Utf8Of(lookup.file) : std::string(), std::move(lookup)};
+    return arguments.fileGiven ? SettingsLookup{PathFromUtf8(arguments.file), true, {}, {}}
+                               : LookUpSettings(start);
 }
 
 // The folder that matters, the game's when known, first; the one the
@@ -118,60 +99,29 @@ std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out
     return report;
 }
 
-int RunHelp(const Arguments& arguments, std::ostream& out)
-{
-    if (arguments.helpFor == Command::Check)
-    {
-        out << CheckHelp();
-    }
-    else if (arguments.helpFor == Command::Preview)
-    {
-        out << PreviewHelp();
-    }
-    else
-    {
-        out << ProgramHelp();
-    }
-    return 0;
-}
-
 int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
              std::ostream& err, const TerminalStyle& style)
 {
-    const SettingsSource source = FindSource(arguments, start);
-    if (source.file.empty())
+    const SettingsLookup source = FindSource(arguments, start);
+    if (!source.found)
     {
-        ExplainMissingFile(start, source.lookup, out);
+        ExplainMissingFile(start, source, out);
         return exitCannotRun;
     }
-    const std::optional<CheckReport> report = ReadReport(source.file, out, err);
+    const std::string file = Utf8Of(source.file);
+    const std::optional<CheckReport> report = ReadReport(file, out, err);
     if (!report)
     {
         return exitCannotRun;
     }
-    PrintCheckReport(out, *report, source.file, style);
+    PrintCheckReport(out, *report, file, style);
     return report->ExitStatus();
 }
 
-bool EndsInSvg(std::string_view path)
+bool IsSameFile(const std::filesystem::path& first, const std::filesystem::path& second)
 {
-    constexpr std::string_view extension = ".svg";
-    if (path.size() < extension.size())
-    {
-        return false;
-    }
-    const std::string_view end = path.substr(path.size() - extension.size());
-    return std::equal(end.begin(), end.end(), extension.begin(),
-                      [](char a, char b)
-                      { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a + 32) : a) == b; });
-}
-
-bool IsSameFile(const std::string& a, const std::string& b)
-{
-    const std::filesystem::path first = PathFromUtf8(a);
-    const std::filesystem::path second = PathFromUtf8(b);
     std::error_code ec;
-    if (std::filesystem::equivalent(first, second, ec) && !ec)
+    if (std::filesystem::equivalent(first, second, ec))
     {
         return true;
     }
@@ -183,20 +133,16 @@ bool IsSameFile(const std::string& a, const std::string& b)
 // The tool promises never to write the player's files, so the picture only
 // ever goes to a file named as one, and never over the settings it reads.
 // Empty when the picture may be written; else why not.
-std::string PictureRefusal(const Arguments& arguments, const std::string& settingsFile)
+std::string PictureRefusal(const std::string& picture, const std::string& settingsFile)
 {
-    if (arguments.svgPath.empty())
+    if (IsSameFile(PathFromUtf8(picture), PathFromUtf8(settingsFile)))
     {
-        return {};
-    }
-    if (IsSameFile(arguments.svgPath, settingsFile))
-    {
-        return "will not write the picture to '" + arguments.svgPath +
+        return "will not write the picture to '" + picture +
                "': that is the settings file being read; name a picture such as glide.svg";
     }
-    if (!EndsInSvg(arguments.svgPath))
+    if (!LowerCase(picture).ends_with(".svg"))
     {
-        return "will not write the picture to '" + arguments.svgPath +
+        return "will not write the picture to '" + picture +
                "': the picture goes to a file whose name ends in .svg, such as glide.svg";
     }
     return {};
@@ -222,40 +168,37 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
 int RunPreview(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
                std::ostream& err, const TerminalStyle& style)
 {
-    const SettingsSource source = FindSource(arguments, start);
-    const std::string settingsFile = source.file.empty() ? Utf8Of(source.lookup.file) : source.file;
-    if (const std::string refusal = PictureRefusal(arguments, settingsFile); !refusal.empty())
+    const SettingsLookup source = FindSource(arguments, start);
+    const std::string file = Utf8Of(source.file);
+    const std::string refusal =
+        arguments.svgPath.empty() ? "" : PictureRefusal(arguments.svgPath, file);
+    if (!refusal.empty())
     {
         err << "vantrel-cfg: " << refusal << "\n";
         return exitCannotRun;
     }
-    std::optional<CheckReport> report;
-    std::string shownSource = source.file;
-    if (source.file.empty())
+    if (!source.found)
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
-        std::istringstream nothing;
-        report = CheckSettings(nothing);
-        shownSource = "the defaults";
-        PrintFoldersLookedIn(source.lookup, out);
+        PrintFoldersLookedIn(source, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
-    else
-    {
-        report = ReadReport(source.file, out, err);
-    }
+    std::istringstream nothing;
+    const std::optional<CheckReport> report =
+        source.found ? ReadReport(file, out, err) : CheckSettings(nothing);
     if (!report)
     {
         return exitCannotRun;
     }
     const GlideSettings settings = report->EffectiveSettings();
-    PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement), shownSource,
-                 style);
+    PrintPreview(out, PreviewGlide(settings, arguments.velocity, arguments.movement),
+                 source.found ? file : "the defaults", style);
     if (report->HasProblems())
     {
-        out << "\nSome lines of " << source.file
-            << " are not applied as written, or break the glide: run '"
-            << CheckCommandFor(source.file) << "' to see which.\n";
+        const bool quote = file.find_first_of(" \t") != std::string::npos;
+        out << "\nSome lines of " << file
+            << " are not applied as written, or break the glide: run 'vantrel-cfg check "
+            << (quote ? "\"" + file + "\"" : file) << "' to see which.\n";
     }
     return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
 }
@@ -268,7 +211,10 @@ int RunCommand(const Arguments& arguments, const StartingFolders& start, std::os
     switch (arguments.command)
     {
     case Command::Help:
-        return RunHelp(arguments, out);
+        out << (arguments.helpFor == Command::Check     ? CheckHelp()
+                : arguments.helpFor == Command::Preview ? PreviewHelp()
+                                                        : ProgramHelp());
+        return 0;
     case Command::Version:
         out << "vantrel-cfg, the settings checker of " << VANTREL_NAME << " " << VANTREL_VERSION
             << "\n";

@@ -2,6 +2,7 @@
 
 #include "tools/vantrel-cfg/TerminalStyle.h"
 
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 
@@ -18,21 +19,25 @@ class Console
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    std::ostream& Out();
-    std::ostream& Err();
+    std::ostream& Out() { return *out; }
+    std::ostream& Err() { return *err; }
 
     // Colour when the output is a terminal that shows it and NO_COLOR is not
     // set; otherwise plain text, fit for a forum post or a test.
-    TerminalStyle Style() const;
+    TerminalStyle Style() const
+    {
+        return TerminalStyle{colour && std::getenv("NO_COLOR") == nullptr};
+    }
 
-    // True when the program has a console window of its own, as when it is
-    // double-clicked in Explorer: the window closes as soon as it ends.
-    bool OwnsItsWindow() const;
-
-    // Keeps the window open until the player has read it.
-    void WaitForEnter();
+    // A console window of the program's own, as when it is double-clicked in
+    // Explorer or a file is dropped onto it, closes as soon as the program
+    // ends: there it waits until the player has read it and pressed Enter.
+    void KeepWindowOpen();
 
   private:
     struct Platform;
     std::unique_ptr<Platform> platform;
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+    bool colour = false;
 };

@@ -1,7 +1,6 @@
 #include "tools/vantrel-cfg/Console.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 
@@ -9,27 +8,7 @@ struct Console::Platform
 {
 };
 
-Console::Console() = default;
+Console::Console() : out(&std::cout), err(&std::cerr), colour(isatty(fileno(stdout)) != 0) {}
 Console::~Console() = default;
 
-std::ostream& Console::Out()
-{
-    return std::cout;
-}
-
-std::ostream& Console::Err()
-{
-    return std::cerr;
-}
-
-TerminalStyle Console::Style() const
-{
-    return TerminalStyle{std::getenv("NO_COLOR") == nullptr && isatty(fileno(stdout)) != 0};
-}
-
-bool Console::OwnsItsWindow() const
-{
-    return false;
-}
-
-void Console::WaitForEnter() {}
+void Console::KeepWindowOpen() {}

@@ -1,8 +1,8 @@
 #include "tools/vantrel-cfg/Console.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <windows.h>
@@ -26,7 +26,7 @@ class WideConsoleBuffer : public std::streambuf
 {
   public:
     explicit WideConsoleBuffer(HANDLE console) : console(console) {}
-    ~WideConsoleBuffer() override { Flush(); }
+    ~WideConsoleBuffer() override { sync(); }
 
   protected:
     int_type overflow(int_type c) override
@@ -36,43 +36,28 @@ class WideConsoleBuffer : public std::streambuf
             pending += traits_type::to_char_type(c);
             if (c == '\n')
             {
-                Flush();
+                sync();
             }
         }
         return traits_type::not_eof(c);
     }
 
-    std::streamsize xsputn(const char* text, std::streamsize count) override
-    {
-        for (std::streamsize i = 0; i < count; ++i)
-        {
-            overflow(traits_type::to_int_type(text[i]));
-        }
-        return count;
-    }
-
     int sync() override
     {
-        Flush();
+        if (!pending.empty())
+        {
+            const int size = static_cast<int>(pending.size());
+            const int wide = MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, nullptr, 0);
+            std::wstring text(static_cast<std::size_t>(wide), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, text.data(), wide);
+            DWORD written = 0;
+            WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            pending.clear();
+        }
         return 0;
     }
 
   private:
-    void Flush()
-    {
-        if (pending.empty())
-        {
-            return;
-        }
-        const int size = static_cast<int>(pending.size());
-        const int wide = MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, nullptr, 0);
-        std::wstring text(static_cast<std::size_t>(wide), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, pending.data(), size, text.data(), wide);
-        DWORD written = 0;
-        WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        pending.clear();
-    }
-
     HANDLE console;
     std::string pending;
 };
@@ -116,22 +101,16 @@ bool IsWineConsoleOnUnixTerminal()
 // A console stream, or the standard one when the handle is a pipe or a file.
 struct Channel
 {
-    Channel(DWORD which, std::ostream& standard) : handle(GetStdHandle(which))
+    Channel(DWORD which, std::ostream& standard)
+        : handle(GetStdHandle(which)),
+          buffer(IsConsole(handle) ? std::make_unique<WideConsoleBuffer>(handle) : nullptr),
+          stream(buffer ? buffer.get() : standard.rdbuf())
     {
-        if (IsConsole(handle))
-        {
-            buffer = std::make_unique<WideConsoleBuffer>(handle);
-            stream = std::make_unique<std::ostream>(buffer.get());
-        }
-        else
-        {
-            stream = std::make_unique<std::ostream>(standard.rdbuf());
-        }
     }
 
     HANDLE handle;
     std::unique_ptr<WideConsoleBuffer> buffer;
-    std::unique_ptr<std::ostream> stream;
+    std::ostream stream;
 };
 
 } // namespace
@@ -140,12 +119,11 @@ struct Console::Platform
 {
     Channel out{STD_OUTPUT_HANDLE, std::cout};
     Channel err{STD_ERROR_HANDLE, std::cerr};
-    DWORD savedMode = 0;
-    bool modeChanged = false;
-    bool colour = false;
+    std::optional<DWORD> modeToRestore;
 };
 
-Console::Console() : platform(std::make_unique<Platform>())
+Console::Console()
+    : platform(std::make_unique<Platform>()), out(&platform->out.stream), err(&platform->err.stream)
 {
     // Older consoles print escape sequences as text and refuse the mode that
     // interprets them; Wine's console window takes the mode and still prints
@@ -153,50 +131,34 @@ Console::Console() : platform(std::make_unique<Platform>())
     // of sight, or when it is Wine's console for a Unix terminal, which hands
     // them on to the terminal.
     const HANDLE out = platform->out.handle;
-    if (IsConsole(out) && GetConsoleMode(out, &platform->savedMode) &&
-        SetConsoleMode(out, platform->savedMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+    DWORD mode = 0;
+    if (IsConsole(out) && GetConsoleMode(out, &mode) &&
+        SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
     {
-        platform->modeChanged = true;
-        platform->colour = InterpretsEscapeSequences() || IsWineConsoleOnUnixTerminal();
+        platform->modeToRestore = mode;
+        colour = InterpretsEscapeSequences() || IsWineConsoleOnUnixTerminal();
     }
 }
 
 Console::~Console()
 {
-    platform->out.stream->flush();
-    platform->err.stream->flush();
-    if (platform->modeChanged)
+    platform->out.stream.flush();
+    platform->err.stream.flush();
+    if (platform->modeToRestore)
     {
-        SetConsoleMode(platform->out.handle, platform->savedMode);
+        SetConsoleMode(platform->out.handle, *platform->modeToRestore);
     }
 }
 
-std::ostream& Console::Out()
-{
-    return *platform->out.stream;
-}
-
-std::ostream& Console::Err()
-{
-    return *platform->err.stream;
-}
-
-TerminalStyle Console::Style() const
-{
-    return TerminalStyle{std::getenv("NO_COLOR") == nullptr && platform->colour};
-}
-
-bool Console::OwnsItsWindow() const
+void Console::KeepWindowOpen()
 {
     // A console shared with a command prompt lists the prompt too.
     DWORD processes[2] = {};
-    return GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE));
-}
-
-void Console::WaitForEnter()
-{
-    Out() << "\nPress Enter to close this window.\n";
-    Out().flush();
-    std::string line;
-    std::getline(std::cin, line);
+    if (GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE)))
+    {
+        Out() << "\nPress Enter to close this window.\n";
+        Out().flush();
+        std::string line;
+        std::getline(std::cin, line);
+    }
 }

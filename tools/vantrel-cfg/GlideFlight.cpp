@@ -37,18 +37,16 @@ Flight GlideFlight(const GlideSettings& settings)
     flight.points.push_back(at);
 
     std::size_t phase = 0;
-    std::size_t stepsInPhase = 0;
+    std::size_t nextPhaseStart = flightPhases[0].steps;
     flight.phaseStarts.fill(phaseNotReached);
     flight.phaseStarts[0] = 0;
     for (std::size_t step = 0; step < flightMaxSteps; ++step)
     {
-        if (phase + 1 < flightPhases.size() && stepsInPhase == flightPhases[phase].steps)
+        if (step == nextPhaseStart && phase + 1 < flightPhases.size())
         {
-            ++phase;
-            stepsInPhase = 0;
-            flight.phaseStarts[phase] = flight.points.size() - 1;
+            flight.phaseStarts[++phase] = step;
+            nextPhaseStart += flightPhases[phase].steps;
         }
-        ++stepsInPhase;
 
         PlainGame game;
         game.modeValue = flightPhases[phase].modeValue;
@@ -60,15 +58,13 @@ Flight GlideFlight(const GlideSettings& settings)
         const float altitude = at.altitude + game.velocitySeen.z * gameStepSeconds;
         const float distance = at.distance + game.movementSeen.x;
         verticalVelocity = game.velocitySeen.z + gameGravity * gameStepSeconds;
-        if (std::isinf(altitude) && altitude < 0.0f && std::isfinite(distance))
-        {
-            // An endless speed downwards: it is on the ground at once.
-            flight.points.push_back({distance, 0.0f});
-            flight.end = FlightEnd::Broke;
-            return flight;
-        }
         if (!std::isfinite(altitude) || !std::isfinite(distance))
         {
+            // An endless speed downwards puts it on the ground at once.
+            if (altitude == -INFINITY && std::isfinite(distance))
+            {
+                flight.points.push_back({distance, 0.0f});
+            }
             flight.end = FlightEnd::Broke;
             return flight;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/GlideSettings.h"
+#include "tools/vantrel-cfg/GlideVerdict.h"
 
 #include <array>
 #include <cstddef>
@@ -27,9 +28,9 @@ struct FlightPhase
 
 inline constexpr std::array<FlightPhase, 4> flightPhases = {{
     {"fall", 0.0f, 45},
-    {"glide", 400.0f, 240},
-    {"lift-up", 450.0f, 120},
-    {"lift-down", 350.0f, 0},
+    {glideBands[0].name, glideBands[0].modeValue, 240},
+    {glideBands[1].name, glideBands[1].modeValue, 120},
+    {glideBands[2].name, glideBands[2].modeValue, 0},
 }};
 
 inline constexpr float flightStartAltitude = 400.0f;

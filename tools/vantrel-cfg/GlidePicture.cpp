@@ -3,7 +3,9 @@
 #include "gameworld/GameWorld.h"
 #include "svgplot/SvgPlot.h"
 #include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/Preview.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,22 +15,6 @@ namespace
 
 constexpr const char* playerColour = "#1f6fd1";
 constexpr const char* defaultsColour = "#8a8a8a";
-
-std::string SettingsText(const GlideSettings& s)
-{
-    return "Forward_Speed " + NumberText(s.Forward_Speed) + ", Falling_Speed " +
-           NumberText(s.Falling_Speed) + ", LiftUp_Speed " + NumberText(s.LiftUp_Speed) +
-           ", LiftDown_Speed " + NumberText(s.LiftDown_Speed);
-}
-
-bool SameSettings(const GlideSettings& a, const GlideSettings& b)
-{
-    auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-    return bits(a.Forward_Speed) == bits(b.Forward_Speed) &&
-           bits(a.Falling_Speed) == bits(b.Falling_Speed) &&
-           bits(a.LiftUp_Speed) == bits(b.LiftUp_Speed) &&
-           bits(a.LiftDown_Speed) == bits(b.LiftDown_Speed);
-}
 
 std::string EndText(FlightEnd end)
 {
@@ -75,19 +61,19 @@ std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
     plot.xLabel = "horizontal distance (game units)";
     plot.yLabel = "altitude (game units)";
     plot.yFromZero = true;
-    if (SameSettings(player.settings, defaults.settings))
-    {
-        plot.series.push_back(
-            Curve(player, "your settings are the defaults: " + SettingsText(player.settings),
-                  playerColour, false, "your settings"));
-    }
-    else
+    // Bit for bit: only the very same values are the defaults.
+    using Bits = std::array<std::uint32_t, 4>;
+    const bool same =
+        std::bit_cast<Bits>(player.settings) == std::bit_cast<Bits>(defaults.settings);
+    if (!same)
     {
         plot.series.push_back(Curve(defaults, "defaults: " + SettingsText(defaults.settings),
                                     defaultsColour, true, "defaults"));
-        plot.series.push_back(Curve(player, "your settings: " + SettingsText(player.settings),
-                                    playerColour, false, "your settings"));
     }
+    plot.series.push_back(Curve(player,
+                                (same ? "your settings are the defaults: " : "your settings: ") +
+                                    SettingsText(player.settings),
+                                playerColour, false, "your settings"));
     for (std::size_t phase = 0; phase < flightPhases.size(); ++phase)
     {
         const std::size_t start = player.phaseStarts[phase];

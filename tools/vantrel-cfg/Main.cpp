@@ -24,33 +24,20 @@ namespace
 std::optional<std::filesystem::path> ProgramFolder()
 {
 #ifdef _WIN32
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;)
+    // Room for the longest path Windows has; a name cut short fills it all.
+    std::wstring path(32768, L'\0');
+    const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (size == 0 || size == path.size())
     {
-        const DWORD size =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (size == 0)
-        {
-            return std::nullopt;
-        }
-        if (size < path.size())
-        {
-            path.resize(size);
-            return std::filesystem::path(path).parent_path();
-        }
-        path.resize(path.size() * 2);
+        return std::nullopt;
     }
+    path.resize(size);
+    return std::filesystem::path(path).parent_path();
 #else
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::nullopt : std::optional(program.parent_path());
 #endif
-}
-
-bool IsFile(std::string_view path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(PathFromUtf8(path), ec);
 }
 
 int Run(const std::vector<std::string>& arguments)
@@ -59,7 +46,8 @@ int Run(const std::vector<std::string>& arguments)
     try
     {
         const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-        const ParsedArguments parsed = ParseArguments(args, IsFile);
+        const ParsedArguments parsed =
+            ParseArguments(args, [](std::string_view path) { return IsFile(PathFromUtf8(path)); });
         if (!parsed.arguments)
         {
             console.Err() << "vantrel-cfg: " << parsed.error << "\n"
@@ -69,12 +57,7 @@ int Run(const std::vector<std::string>& arguments)
         const StartingFolders start{std::filesystem::current_path(), ProgramFolder()};
         const int status =
             RunCommand(*parsed.arguments, start, console.Out(), console.Err(), console.Style());
-        // Double-clicked, or a file dropped onto it: the window would close
-        // before the player has read it.
-        if (console.OwnsItsWindow())
-        {
-            console.WaitForEnter();
-        }
+        console.KeepWindowOpen();
         return status;
     }
     catch (const std::exception& e)

@@ -5,40 +5,43 @@
 #include "tools/vantrel-cfg/NumberText.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <iomanip>
 
 namespace
 {
 
-bool SameBits(float a, float b)
+// Bit for bit: -0 is not 0, and a NaN is the same NaN.
+template <typename T> bool SameBits(const T& a, const T& b)
 {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-std::string Vector(std::initializer_list<float> values)
+std::string Text(Velocity v)
 {
-    std::string text = "(";
-    for (const float value : values)
-    {
-        if (text.size() > 1)
-        {
-            text += ", ";
-        }
-        text += PlayerNumberText(value);
-    }
-    return text + ")";
+    return "(" + PlayerNumberText(v.x) + ", " + PlayerNumberText(v.y) + ", " +
+           PlayerNumberText(v.z) + ")";
+}
+
+std::string Text(Movement m)
+{
+    return "(" + PlayerNumberText(m.x) + ", " + PlayerNumberText(m.y) + ")";
 }
 
 } // namespace
 
+std::string SettingsText(const GlideSettings& s)
+{
+    return "Forward_Speed " + NumberText(s.Forward_Speed) + ", Falling_Speed " +
+           NumberText(s.Falling_Speed) + ", LiftUp_Speed " + NumberText(s.LiftUp_Speed) +
+           ", LiftDown_Speed " + NumberText(s.LiftDown_Speed);
+}
+
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement)
 {
     // Each glide band, and a mode value of the game's outside them all.
-    std::array<GlideBandName, 4> bands{};
-    std::copy(glideBands.begin(), glideBands.end(), bands.begin());
-    bands.back() = {"no glide", 500.0f};
+    const std::array<GlideBandName, 4> bands = {
+        glideBands[0], glideBands[1], glideBands[2], {"no glide", 500.0f}};
 
     GlidePreview preview{settings, velocity, movement, {}};
     for (std::size_t i = 0; i < bands.size(); ++i)
@@ -47,12 +50,10 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
         game.modeValue = bands[i].modeValue;
         PlainGame::Objects objects{velocity, movement};
         GlidePhysicsStep(game, settings, true, &objects, &objects);
-        const Velocity& v = objects.velocity;
-        const Movement& m = objects.movement;
-        const bool changed = !SameBits(v.x, velocity.x) || !SameBits(v.y, velocity.y) ||
-                             !SameBits(v.z, velocity.z) || !SameBits(m.x, movement.x) ||
-                             !SameBits(m.y, movement.y);
-        preview.steps[i] = {bands[i].name, bands[i].modeValue, v, m, changed};
+        const bool changed =
+            !SameBits(objects.velocity, velocity) || !SameBits(objects.movement, movement);
+        preview.steps[i] = {bands[i].name, bands[i].modeValue, objects.velocity, objects.movement,
+                            changed};
     }
     return preview;
 }
@@ -60,22 +61,16 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
 void PrintPreview(std::ostream& out, const GlidePreview& preview, const std::string& source,
                   const TerminalStyle& style)
 {
-    const GlideSettings& s = preview.settings;
     out << "One physics step with the settings from " << source << ":\n"
-        << "  Forward_Speed " << NumberText(s.Forward_Speed) << ", Falling_Speed "
-        << NumberText(s.Falling_Speed) << ", LiftUp_Speed " << NumberText(s.LiftUp_Speed)
-        << ", LiftDown_Speed " << NumberText(s.LiftDown_Speed) << "\n"
-        << "Before the step, in game units: velocity "
-        << Vector({preview.velocity.x, preview.velocity.y, preview.velocity.z})
-        << " per second (z is up), movement " << Vector({preview.movement.x, preview.movement.y})
-        << "\n\n";
+        << "  " << SettingsText(preview.settings) << "\n"
+        << "Before the step, in game units: velocity " << Text(preview.velocity)
+        << " per second (z is up), movement " << Text(preview.movement) << "\n\n";
 
     constexpr std::size_t bandWidth = 11;
     std::size_t velocityWidth = std::string_view("velocity after").size();
     for (const BandStep& step : preview.steps)
     {
-        velocityWidth = std::max(
-            velocityWidth, Vector({step.velocity.x, step.velocity.y, step.velocity.z}).size());
+        velocityWidth = std::max(velocityWidth, Text(step.velocity).size());
     }
     velocityWidth += 3;
     out << std::left << "  " << std::setw(bandWidth) << "band" << std::setw(velocityWidth)
@@ -85,10 +80,8 @@ void PrintPreview(std::ostream& out, const GlidePreview& preview, const std::str
     {
         out << "  " << style.Paint(step.band, Colour::Bold)
             << std::string(bandWidth - std::string_view(step.band).size(), ' ')
-            << std::setw(velocityWidth)
-            << Vector({step.velocity.x, step.velocity.y, step.velocity.z})
-            << Vector({step.movement.x, step.movement.y}) << (step.changed ? "" : "  (unchanged)")
-            << "\n";
+            << std::setw(velocityWidth) << Text(step.velocity) << Text(step.movement)
+            << (step.changed ? "" : "  (unchanged)") << "\n";
     }
 
     // Zero, negative zero and NaN are no descent to the glide.

@@ -28,6 +28,10 @@ struct GlidePreview
     std::array<BandStep, 4> steps; // glide, lift-up, lift-down, outside the glide
 };
 
+// "Forward_Speed 5.1, Falling_Speed 1.5, ...": the four settings in one
+// line, as the preview and the picture of a glide show them.
+std::string SettingsText(const GlideSettings& settings);
+
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement);
 
 // source says where the settings came from (the file name).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -13,10 +14,15 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Data/SKSE/Plugins and Vantrel.cfg, from the one path the plug-in reads.
+// Data/SKSE/Plugins/Vantrel.cfg, the one path the plug-in reads.
+fs::path SettingsFileBelow(const fs::path& folder)
+{
+    return (folder / PathFromUtf8(glideSettingsPath)).make_preferred();
+}
+
 fs::path PluginsFolderBelow(const fs::path& folder)
 {
-    return (folder / PathFromUtf8(glideSettingsPath).parent_path()).make_preferred();
+    return SettingsFileBelow(folder).parent_path();
 }
 
 std::string SettingsFileName()
@@ -24,166 +30,60 @@ std::string SettingsFileName()
     return Utf8Of(PathFromUtf8(glideSettingsPath).filename());
 }
 
-std::string Lower(std::string text)
+// "Vantrel.cfg.txt", "vantrel.CFG", "Vantrel.ini": a file with the stem of
+// wanted and an extension a text editor or a settings file may have. Never
+// the plug-in's Vantrel.dll, which a player must not rename.
+bool MayBeTheSettingsFile(const fs::path& entry, const std::string& wanted = SettingsFileName())
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-    return text;
-}
-
-bool IsFolder(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
-
-bool IsFile(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
-}
-
-// "Vantrel.cfg.txt", "vantrel.CFG", "Vantrel.ini": the settings file's stem
-// with an extension a text editor or a settings file may have. Never the
-// plug-in's Vantrel.dll, which a player must not rename.
-bool MayBeTheSettingsFile(const std::string& name, const std::string& wanted)
-{
-    const std::string lower = Lower(name);
-    const std::string lowerWanted = Lower(wanted);
-    const std::string stem = lowerWanted.substr(0, lowerWanted.find('.'));
-    if (lower.substr(0, lower.find('.')) != stem || lower.find('.') == std::string::npos)
-    {
-        return false;
-    }
     constexpr std::array<std::string_view, 6> extensions = {".cfg",  ".txt", ".ini",
                                                             ".conf", ".cnf", ".config"};
-    const std::string extension = lower.substr(lower.rfind('.'));
-    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+    const std::string name = LowerCase(Utf8Of(entry.filename()));
+    const std::size_t dot = name.find('.');
+    return dot != std::string::npos &&
+           name.substr(0, dot) == LowerCase(wanted.substr(0, wanted.find('.'))) &&
+           std::find(extensions.begin(), extensions.end(), name.substr(name.rfind('.'))) !=
+               extensions.end() &&
+           IsFile(entry);
 }
 
-// The entries of folder that pass keep, sorted by name.
-template <typename Keep> std::vector<fs::path> EntriesOf(const fs::path& folder, Keep keep)
+// Sorted by name.
+std::vector<fs::path> EntriesOf(const fs::path& folder)
 {
     std::vector<fs::path> entries;
     std::error_code ec;
     for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
     {
-        if (keep(entry->path()))
-        {
-            entries.push_back(entry->path());
-        }
+        entries.push_back(entry->path());
     }
     std::sort(entries.begin(), entries.end());
     return entries;
 }
 
-// The files in folder that may be the settings file named wanted.
-std::vector<fs::path> SettingsLikeFiles(const fs::path& folder,
-                                        const std::string& wanted = SettingsFileName())
-{
-    return EntriesOf(
-        folder, [&wanted](const fs::path& entry)
-        { return IsFile(entry) && MayBeTheSettingsFile(Utf8Of(entry.filename()), wanted); });
-}
-
-std::string RenameFix(const fs::path& file, const std::string& wanted = SettingsFileName())
+// The steps, a line each, that make file the settings file named wanted:
+// move, to bring it to where the plug-in reads it (none when it is there),
+// then a rename when its name is another.
+std::string FixFor(const fs::path& file, const std::string& move,
+                   const std::string& wanted = SettingsFileName())
 {
     const std::string name = Utf8Of(file.filename());
-    std::string fix = "rename it to " + wanted;
-    if (name.size() > wanted.size() && Lower(name).starts_with(Lower(wanted) + "."))
+    if (name == wanted)
     {
-        fix += " (Windows may hide the \"" + name.substr(wanted.size()) + "\" at its end)";
+        return move;
     }
-    return fix;
+    std::string rename = "rename it to " + wanted;
+    if (name.size() > wanted.size() && LowerCase(name).starts_with(LowerCase(wanted) + "."))
+    {
+        rename += " (Windows may hide the \"" + name.substr(wanted.size()) + "\" at its end)";
+    }
+    return move.empty() ? rename : move + "\nand " + rename;
 }
 
-// What to do with a file that may be the settings file, when the plug-in
-// reads target/Vantrel.cfg.
-std::string MoveFix(const fs::path& file, const fs::path& target)
+std::string MoveInto(const fs::path& base)
 {
-    std::string fix = "move it into " + Utf8Of(target);
-    if (Utf8Of(file.filename()) != SettingsFileName())
-    {
-        fix += "\nand " + RenameFix(file);
-    }
-    return fix;
+    return "move it into " + Utf8Of(PluginsFolderBelow(base));
 }
 
-struct Search
-{
-    std::vector<fs::path> seenFolders;
-    std::vector<MisplacedFile> found;
-
-    // Looks in folder once, however many ways it is reached.
-    bool FirstVisit(const fs::path& folder)
-    {
-        std::error_code ec;
-        const fs::path canonical = fs::weakly_canonical(folder, ec);
-        const fs::path key = ec ? folder : canonical;
-        if (std::find(seenFolders.begin(), seenFolders.end(), key) != seenFolders.end())
-        {
-            return false;
-        }
-        seenFolders.push_back(key);
-        return IsFolder(folder);
-    }
-
-    template <typename FixFor> void Look(const fs::path& folder, FixFor fixFor)
-    {
-        if (!FirstVisit(folder))
-        {
-            return;
-        }
-        for (const fs::path& file : SettingsLikeFiles(folder))
-        {
-            found.push_back({file, fixFor(file)});
-        }
-    }
-
-    // base is a folder that should hold Data/SKSE/Plugins/Vantrel.cfg.
-    void LookAround(const fs::path& base)
-    {
-        const fs::path data = base / "Data";
-        const fs::path plugins = PluginsFolderBelow(base);
-        Look(plugins, [](const fs::path& file) { return RenameFix(file); });
-        const auto moveIntoPlugins = [&plugins](const fs::path& file)
-        { return MoveFix(file, plugins); };
-        const std::array<fs::path, 4> wrongFolders = {base, data, data / "SKSE",
-                                                      base / "SKSE" / "Plugins"};
-        for (const fs::path& folder : wrongFolders)
-        {
-            Look(folder, moveIntoPlugins);
-        }
-        // Explorer's "Extract All" unpacks the archive into a folder of its
-        // own, so its SKSE folder lands one level too deep.
-        for (const fs::path& into : std::array<fs::path, 2>{data, base})
-        {
-            for (const fs::path& folder : EntriesOf(into, IsFolder))
-            {
-                const std::string name = Lower(Utf8Of(folder.filename()));
-                if (name == "skse" || name == "data")
-                {
-                    continue;
-                }
-                const auto moveSkseFolder = [&folder, &data](const fs::path& file)
-                {
-                    std::string fix = "move the SKSE folder of " + Utf8Of(folder.filename()) +
-                                      " into " + Utf8Of(data.filename()) +
-                                      ", the plug-in's .dll with it";
-                    if (Utf8Of(file.filename()) != SettingsFileName())
-                    {
-                        fix += "\nand " + RenameFix(file);
-                    }
-                    return fix;
-                };
-                Look(folder / "SKSE" / "Plugins", moveSkseFolder);
-            }
-        }
-    }
-};
-
-} // namespace
-
+// The first of folder and its parents that holds a Data folder and TESV.exe.
 std::optional<fs::path> FindGameFolder(const fs::path& folder)
 {
     for (fs::path candidate = folder; !candidate.empty(); candidate = candidate.parent_path())
@@ -200,33 +100,78 @@ std::optional<fs::path> FindGameFolder(const fs::path& folder)
     return std::nullopt;
 }
 
+struct Search
+{
+    std::set<fs::path> seenFolders;
+    std::vector<MisplacedFile> found;
+
+    // The files in folder that may be the settings file, each with move and
+    // its rename; a folder reached in several ways is looked in once.
+    void Look(const fs::path& folder, const std::string& move)
+    {
+        std::error_code ec;
+        const fs::path canonical = fs::weakly_canonical(folder, ec);
+        if (!seenFolders.insert(ec ? folder : canonical).second)
+        {
+            return;
+        }
+        for (const fs::path& file : EntriesOf(folder))
+        {
+            if (MayBeTheSettingsFile(file))
+            {
+                found.push_back({file, FixFor(file, move)});
+            }
+        }
+    }
+
+    // base is a folder that should hold Data/SKSE/Plugins/Vantrel.cfg.
+    void LookAround(const fs::path& base)
+    {
+        const fs::path data = base / "Data";
+        Look(PluginsFolderBelow(base), "");
+        for (const fs::path& folder : {base, data, data / "SKSE", base / "SKSE" / "Plugins"})
+        {
+            Look(folder, MoveInto(base));
+        }
+        // Explorer's "Extract All" unpacks the archive into a folder of its
+        // own, so its SKSE folder lands one level too deep.
+        for (const fs::path& into : {data, base})
+        {
+            for (const fs::path& folder : EntriesOf(into))
+            {
+                const std::string name = Utf8Of(folder.filename());
+                if (IsFolder(folder) && LowerCase(name) != "skse" && LowerCase(name) != "data")
+                {
+                    Look(folder / "SKSE" / "Plugins", "move the SKSE folder of " + name +
+                                                          " into Data, the plug-in's .dll with it");
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
 SettingsLookup LookUpSettings(const StartingFolders& start)
 {
-    SettingsLookup lookup;
-    const fs::path fileName = PathFromUtf8(SettingsFileName());
-    const fs::path here = PluginsFolderBelow(start.current);
-    lookup.foldersLookedIn.push_back(here);
-    lookup.file = here / fileName;
+    SettingsLookup lookup{SettingsFileBelow(start.current),
+                          false,
+                          {},
+                          start.program ? FindGameFolder(*start.program) : std::nullopt};
+    const fs::path here = lookup.file.parent_path();
     lookup.found = IsFile(lookup.file);
-    if (start.program)
-    {
-        lookup.gameFolder = FindGameFolder(*start.program);
-    }
-    if (lookup.found || !lookup.gameFolder)
-    {
-        return lookup;
-    }
-    const fs::path game = PluginsFolderBelow(*lookup.gameFolder);
+    lookup.foldersLookedIn.push_back(here);
     std::error_code ec;
-    if (fs::equivalent(game, here, ec))
+    if (!lookup.found && lookup.gameFolder &&
+        !fs::equivalent(PluginsFolderBelow(*lookup.gameFolder), here, ec))
     {
-        return lookup;
-    }
-    lookup.foldersLookedIn.push_back(game);
-    if (IsFile(game / fileName))
-    {
-        lookup.file = game / fileName;
-        lookup.found = true;
+        const fs::path game = SettingsFileBelow(*lookup.gameFolder);
+        lookup.foldersLookedIn.push_back(game.parent_path());
+        if (IsFile(game))
+        {
+            lookup.file = game;
+            lookup.found = true;
+        }
     }
     return lookup;
 }
@@ -247,9 +192,7 @@ std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
     }
     if (start.program)
     {
-        const fs::path target = PluginsFolderBelow(lookup.gameFolder.value_or(start.current));
-        search.Look(*start.program,
-                    [&target](const fs::path& file) { return MoveFix(file, target); });
+        search.Look(*start.program, MoveInto(lookup.gameFolder.value_or(start.current)));
     }
     return search.found;
 }
@@ -259,11 +202,11 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
     const std::string wanted = Utf8Of(file.filename());
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::vector<MisplacedFile> found;
-    for (const fs::path& candidate : SettingsLikeFiles(folder, wanted))
+    for (const fs::path& candidate : EntriesOf(folder))
     {
-        if (Utf8Of(candidate.filename()) != wanted)
+        if (MayBeTheSettingsFile(candidate, wanted) && Utf8Of(candidate.filename()) != wanted)
         {
-            found.push_back({candidate, RenameFix(candidate, wanted)});
+            found.push_back({candidate, FixFor(candidate, "", wanted)});
         }
     }
     return found;

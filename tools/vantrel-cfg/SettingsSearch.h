@@ -35,9 +35,6 @@ struct SettingsLookup
 // checks the game's file.
 SettingsLookup LookUpSettings(const StartingFolders& start);
 
-// The first of folder and its parents that holds a Data folder and TESV.exe.
-std::optional<std::filesystem::path> FindGameFolder(const std::filesystem::path& folder);
-
 // A file that may be the settings file in the wrong place or under the wrong
 // name, and what the player can do about it.
 struct MisplacedFile
