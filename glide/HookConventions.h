@@ -26,11 +26,6 @@
 // the assembler in the section the compiler believes it is in: ELF pushes and
 // pops; mingw's COFF assembler cannot, so there the block stays in .text,
 // where GCC is when it emits top-level assembly ahead of the functions.
-// A constant's macro as assembly text: VANTREL_ASM_TEXT(X) is the expansion of X,
-// in quotes.
-#define VANTREL_ASM_TEXT(macro) VANTREL_ASM_QUOTED(macro)
-#define VANTREL_ASM_QUOTED(text) #text
-
 #if defined(_WIN32)
 #define VANTREL_ASM_NAME(name) "_" #name
 #define VANTREL_ASM_FUNCTION_BEGIN(name)                                                           \
@@ -49,3 +44,8 @@
     ".p2align 4\n" #name ":\n"
 #define VANTREL_ASM_FUNCTION_END(name) ".size " #name ", . - " #name "\n.popsection\n"
 #endif
+
+// A constant's macro as assembly text: VANTREL_ASM_TEXT(X) is the expansion
+// of X in quotes, so that the assembly and the C++ share one definition.
+#define VANTREL_ASM_TEXT(macro) VANTREL_ASM_QUOTED(macro)
+#define VANTREL_ASM_QUOTED(text) #text

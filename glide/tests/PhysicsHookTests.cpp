@@ -163,6 +163,8 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
     const GlideSettings defaults{};
     const Movement scaled{moving.x * defaults.Forward_Speed, moving.y * defaults.Forward_Speed};
     const float descent = falling.z / defaults.Falling_Speed;
+    const float liftedUp = defaults.LiftUp_Speed + descent;
+    const float liftedDown = descent - defaults.LiftDown_Speed;
     const GlideSettings tuned{2.0f, 3.0f, 0.5f, 0.25f};
     const struct
     {
@@ -175,20 +177,8 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
         Movement expectedMovement;
     } cases[] = {
         {"plain glide", 400.0f, true, -9.0f, defaults, {0.0f, 0.0f, descent}, scaled},
-        {"lift-up",
-         450.0f,
-         true,
-         -9.0f,
-         defaults,
-         {0.0f, 0.0f, defaults.LiftUp_Speed + descent},
-         scaled},
-        {"lift-down",
-         350.0f,
-         true,
-         -9.0f,
-         defaults,
-         {0.0f, 0.0f, descent - defaults.LiftDown_Speed},
-         scaled},
+        {"lift-up", 450.0f, true, -9.0f, defaults, {0.0f, 0.0f, liftedUp}, scaled},
+        {"lift-down", 350.0f, true, -9.0f, defaults, {0.0f, 0.0f, liftedDown}, scaled},
         {"outside the band", 500.0f, true, -9.0f, defaults, falling, moving},
         {"gate closed", 400.0f, false, -9.0f, defaults, falling, moving},
         {"rising", 400.0f, true, 1.0f, defaults, {3.0f, -2.0f, 1.0f}, moving},

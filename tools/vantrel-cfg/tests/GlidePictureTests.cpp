@@ -3,7 +3,6 @@
 #include "tools/vantrel-cfg/GlideFlight.h"
 #include "tools/vantrel-cfg/GlidePicture.h"
 #include "tools/vantrel-cfg/GlideVerdict.h"
-#include "tools/vantrel-cfg/NumberText.h"
 #include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
@@ -159,8 +158,8 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
         {"negative lifts", {.LiftUp_Speed = -10.0f, .LiftDown_Speed = -1.0f}, false, 2,
          {"LiftUp_Speed -10, LiftDown_Speed -1<"}},
         {"a climb for ever", {.Falling_Speed = -2.0f}, true, 2,
-         {">in the glide a fall of -9 becomes 4.5 (the defaults give " +
-          PlayerNumberText(-9.0f / GlideSettings{}.Falling_Speed) + "): the fall turns into a climb<",
+         {">in the glide a fall of -9 becomes 4.5" + DefaultsGive(DefaultGlideFall()) +
+          ": the fall turns into a climb<",
           "Falling_Speed -2, LiftUp_Speed " + DefaultText(&GlideSettings::LiftUp_Speed) +
           ", LiftDown_Speed " + DefaultText(&GlideSettings::LiftDown_Speed) + "<",
           ">(never lands: it keeps climbing)<"}},
