@@ -72,7 +72,7 @@ struct BenchGameObjects
     void ForgetSeen();
 };
 
-// Takes the page that holds the game's mode value (address 0x01B16218) for
+// Takes the page that holds the game's mode value (GameMemory::modeValueAddress) for
 // this process, once. False, with a message on stderr, if it cannot.
 bool OwnModeValuePage();
 void SetModeValue(float modeValue);

@@ -117,7 +117,17 @@ std::int32_t RandomStateCode(Random& random)
 
 GlideSettings RandomSettings(Random& random)
 {
-    const float special[] = {5.1f, 1.5f, 10.0f, 1.0f, 0.0f, -0.0f, -2.0f, 1e-45f, 3e38f, 0.001f};
+    const GlideSettings defaults;
+    const float special[] = {defaults.Forward_Speed,
+                             defaults.Falling_Speed,
+                             defaults.LiftUp_Speed,
+                             defaults.LiftDown_Speed,
+                             0.0f,
+                             -0.0f,
+                             -2.0f,
+                             1e-45f,
+                             3e38f,
+                             0.001f};
     auto pick = [&] { return random.OneIn(2) ? random.Pick(special) : RandomComponent(random); };
     return GlideSettings{pick(), pick(), pick(), pick()};
 }

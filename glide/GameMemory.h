@@ -21,8 +21,10 @@ inline constexpr std::size_t velocityOffset = 0x40;
 // step record + 0x10, + 0x14: the step's horizontal movement x, y.
 inline constexpr std::size_t movementOffset = 0x10;
 
-// state record + 0x0C: the 32-bit state code.
-inline constexpr std::size_t stateCodeOffset = 0x0C;
+// state record + 0x0C: the 32-bit state code. Also a macro, because the state
+// hook's assembly needs it as text.
+#define VANTREL_STATE_CODE_OFFSET 0x0C
+inline constexpr std::size_t stateCodeOffset = VANTREL_STATE_CODE_OFFSET;
 
 // The objects are the game's, so a field is copied out and in by bytes at its
 // offset rather than through a type of ours.

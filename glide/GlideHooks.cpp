@@ -43,7 +43,6 @@ std::uint32_t PhysicsWithGateOpen(GameMover* mover, GameStepRecord*) noexcept
 } // namespace
 
 // The assembly below spells these out as literals.
-static_assert(GameMemory::stateCodeOffset == 0x0C);
 static_assert(glideOffStateCode == 2);
 static_assert(sizeof(glideEnabled) == 1);
 
@@ -69,7 +68,7 @@ asm(VANTREL_ASM_FUNCTION_BEGIN(StateHook)
     // The state record: the first stack argument, above the return address.
     "    movl 4(%esp), %eax\n"
     // The whole 32-bit code counts, so 258 (low byte 2) still opens.
-    "    cmpl $2, 0x0C(%eax)\n"
+    "    cmpl $2, " VANTREL_ASM_TEXT(VANTREL_STATE_CODE_OFFSET) "(%eax)\n"
     "    setne " VANTREL_ASM_NAME(glideEnabled) "\n"
     "    jmp *" VANTREL_ASM_NAME(stateTrampoline) "\n"
     VANTREL_ASM_FUNCTION_END(StateHook));

@@ -44,3 +44,8 @@
     ".p2align 4\n" #name ":\n"
 #define VANTREL_ASM_FUNCTION_END(name) ".size " #name ", . - " #name "\n.popsection\n"
 #endif
+
+// A constant's macro as assembly text: VANTREL_ASM_TEXT(X) is the expansion
+// of X in quotes, so that the assembly and the C++ share one definition.
+#define VANTREL_ASM_TEXT(macro) VANTREL_ASM_QUOTED(macro)
+#define VANTREL_ASM_QUOTED(text) #text

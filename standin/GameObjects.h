@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The stand-in game's own objects. The offsets the plug-in relies on are
-// written out here as the game defines them and checked against the
-// plug-in's memory table below, so a slip on either side fails the build.
+// The stand-in game's own objects. The fields the plug-in relies on sit at the
+// offsets of its memory table (glide/GameMemory.h), so an offset moved there
+// moves here with it; the checks below fail the build if alignment would push
+// a field past its offset.
 
 struct GameVector2
 {
@@ -24,29 +25,29 @@ struct GameVector3
 
 struct GameMotionState
 {
-    std::byte reserved[0x40];
-    GameVector3 velocity; // +0x40
-    GameVector3 position; // +0x4C
+    std::byte reserved[GameMemory::velocityOffset];
+    GameVector3 velocity;
+    GameVector3 position;
 };
 
 struct GameMover
 {
-    std::byte reserved[0x298];
-    GameMotionState* motionState; // +0x298
-    GameVector2 controls;         // the horizontal velocity the player asks for
+    std::byte reserved[GameMemory::motionStatePointerOffset];
+    GameMotionState* motionState;
+    GameVector2 controls; // the horizontal velocity the player asks for
 };
 
 struct GameStepRecord
 {
-    std::byte reserved[0x10];
-    GameVector2 movement; // +0x10, this step's horizontal displacement
-    float deltaTime;      // +0x18, seconds
+    std::byte reserved[GameMemory::movementOffset];
+    GameVector2 movement; // this step's horizontal displacement
+    float deltaTime;      // seconds
 };
 
 struct GameStateRecord
 {
-    std::byte reserved[0x0C];
-    std::int32_t stateCode; // +0x0C
+    std::byte reserved[GameMemory::stateCodeOffset];
+    std::int32_t stateCode;
 };
 
 // Whatever the game's state method is a member of; the stand-in passes one

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin/HookTargets.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -42,9 +44,9 @@ using PluginQuery = bool (*)(const HostInterface*, PluginInfo*);
 using PluginLoad = bool (*)(const HostInterface*);
 
 // The host's release 1.7.3 and the game builds it serves: the one Vantrel's
-// addresses fit, an earlier one and the editor of that one.
+// addresses fit (1.9.32.0), an earlier one and the editor of that one.
 inline constexpr std::uint32_t hostVersion = 0x01070030;
-inline constexpr std::uint32_t gameBuild1_9_32 = 0x09200000;
+inline constexpr std::uint32_t gameBuild1_9_32 = HookTargets::gameRuntimeVersion;
 inline constexpr std::uint32_t gameBuild1_8_151 = 0x08970000;
 
 // What the interface's GetPluginHandle answers outside a plug-in's Query and

@@ -112,13 +112,26 @@ TEST(GlidePhysics, GateIsOpenFromLoad)
     EXPECT_TRUE(gateAtLoad);
 }
 
+// The one place besides settings/GlideSettings.h that holds the defaults, as
+// the players' documentation gives them: every other test, the shipped
+// settings file and the checker's expected reports take them from the header.
 TEST(GlidePhysics, DefaultsAreTheDocumentedValues)
 {
     const GlideSettings defaults;
-    EXPECT_EQ(Bits(defaults.Forward_Speed), 0x40A33333u);
-    EXPECT_EQ(defaults.Falling_Speed, 1.5f);
-    EXPECT_EQ(defaults.LiftUp_Speed, 10.0f);
-    EXPECT_EQ(defaults.LiftDown_Speed, 1.0f);
+    const GlideSettings documented{5.1f, 1.5f, 10.0f, 1.0f};
+    const char* const whereToChange =
+        "the defaults in settings/GlideSettings.h differ from the documented ones "
+        "(Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1). "
+        "If the change is meant, update the table of settings in README.md to match, "
+        "then the documented values in this test.";
+    EXPECT_EQ(Bits(defaults.Forward_Speed), Bits(documented.Forward_Speed))
+        << "Forward_Speed is " << defaults.Forward_Speed << ": " << whereToChange;
+    EXPECT_EQ(Bits(defaults.Falling_Speed), Bits(documented.Falling_Speed))
+        << "Falling_Speed is " << defaults.Falling_Speed << ": " << whereToChange;
+    EXPECT_EQ(Bits(defaults.LiftUp_Speed), Bits(documented.LiftUp_Speed))
+        << "LiftUp_Speed is " << defaults.LiftUp_Speed << ": " << whereToChange;
+    EXPECT_EQ(Bits(defaults.LiftDown_Speed), Bits(documented.LiftDown_Speed))
+        << "LiftDown_Speed is " << defaults.LiftDown_Speed << ": " << whereToChange;
 }
 
 // The worked examples: velocity (3, -2, -9), movement (1, 0.5), default speeds.
@@ -126,7 +139,9 @@ TEST(GlidePhysics, WorkedExamples)
 {
     const Velocity unchangedVelocity{3.0f, -2.0f, -9.0f};
     const Movement unchangedMovement{1.0f, 0.5f};
-    const Movement scaled{1.0f * 5.1f, 0.5f * 5.1f};
+    const GlideSettings defaults;
+    const Movement scaled{1.0f * defaults.Forward_Speed, 0.5f * defaults.Forward_Speed};
+    const float descent = -9.0f / defaults.Falling_Speed;
     const struct
     {
         const char* name;
@@ -136,9 +151,9 @@ TEST(GlidePhysics, WorkedExamples)
         Velocity expectedVelocity;
         Movement expectedMovement;
     } cases[] = {
-        {"plain glide", 400.0f, true, -9.0f, {0.0f, 0.0f, -6.0f}, scaled},
-        {"lift-up", 450.0f, true, -9.0f, {0.0f, 0.0f, 4.0f}, scaled},
-        {"lift-down", 350.0f, true, -9.0f, {0.0f, 0.0f, -7.0f}, scaled},
+        {"plain glide", 400.0f, true, -9.0f, {0.0f, 0.0f, descent}, scaled},
+        {"lift-up", 450.0f, true, -9.0f, {0.0f, 0.0f, defaults.LiftUp_Speed + descent}, scaled},
+        {"lift-down", 350.0f, true, -9.0f, {0.0f, 0.0f, descent - defaults.LiftDown_Speed}, scaled},
         {"outside the band", 500.0f, true, -9.0f, unchangedVelocity, unchangedMovement},
         {"gate closed", 400.0f, false, -9.0f, unchangedVelocity, unchangedMovement},
         {"rising", 400.0f, true, 1.0f, {3.0f, -2.0f, 1.0f}, unchangedMovement},
@@ -158,8 +173,6 @@ TEST(GlidePhysics, WorkedExamples)
         ExpectVelocity(game.velocitySeen, c.expectedVelocity, c.name);
         ExpectMovement(game.movementSeen, c.expectedMovement, c.name);
     }
-    EXPECT_EQ(Bits(5.1f), 0x40A33333u);
-    EXPECT_FLOAT_EQ(scaled.y, 2.55f);
 }
 
 TEST(GlidePhysics, ClosedGateReadsNothing)
@@ -209,7 +222,7 @@ TEST(GlidePhysics, DescentIsReadAgainAfterTheMovementIsScaled)
     game.movementWriteChangesVelocity = true;
     game.velocityAfterMovementWrite = -3.0f;
     game.Step();
-    EXPECT_EQ(game.velocitySeen.z, -2.0f); // -3 / 1.5, not -9 / 1.5
+    EXPECT_EQ(game.velocitySeen.z, -3.0f / game.settings.Falling_Speed) << "not -9 / Falling_Speed";
 }
 
 TEST(GlidePhysics, SettingsShapeTheResult)
@@ -233,9 +246,12 @@ TEST(GlidePhysics, SettingsShapeTheResult)
 
 // Each vector's result differs in the last bit from evaluating the quotient
 // and the lift in wider precision and rounding once: only per-operation
-// single rounding gives the expected bits.
+// single rounding gives the expected bits. The vectors were found for these
+// speeds, so the test sets them rather than take the defaults.
 TEST(GlidePhysics, EveryOperationRoundsToSinglePrecision)
 {
+    const GlideSettings speeds{
+        .Falling_Speed = 1.5f, .LiftUp_Speed = 10.0f, .LiftDown_Speed = 1.0f};
     const struct
     {
         const char* name;
@@ -252,12 +268,15 @@ TEST(GlidePhysics, EveryOperationRoundsToSinglePrecision)
     for (const auto& c : cases)
     {
         const float z = std::bit_cast<float>(c.zBits);
-        const double wide = c.modeValue > 400.0f ? 10.0 + double(z) / 1.5 : double(z) / 1.5 - 1.0;
+        const double quotient = double(z) / double(speeds.Falling_Speed);
+        const double wide = c.modeValue > 400.0f ? double(speeds.LiftUp_Speed) + quotient
+                                                 : quotient - double(speeds.LiftDown_Speed);
         ASSERT_EQ(Bits(static_cast<float>(wide)), c.wideBits) << c.name;
 
         FakeGame game;
         game.modeValue = c.modeValue;
         game.motionState.velocity.z = z;
+        game.settings = speeds;
         game.Step();
         EXPECT_EQ(Bits(game.velocitySeen.z), c.expectedBits) << c.name;
     }

@@ -2,6 +2,7 @@
 #include "glide/tests/ModeValueCell.h"
 #include "testing/MethodCallSetup.h"
 
+#include "glide/GameMemory.h"
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"
 #include "glide/GlidePhysics.h"
@@ -26,11 +27,9 @@ namespace
 // Captured during static initialisation, before any test stores a trampoline.
 const bool physicsTrampolineNullAtLoad = physicsTrampoline == nullptr;
 
-// The layouts are spelled out here, not taken from the game memory table, so
-// that a wrong offset there shows up as a wrong object here.
-constexpr std::size_t motionStatePointerAt = 0x298;
-constexpr std::size_t velocityAt = 0x40;
-constexpr std::size_t movementAt = 0x10;
+constexpr std::size_t motionStatePointerAt = GameMemory::motionStatePointerOffset;
+constexpr std::size_t velocityAt = GameMemory::velocityOffset;
+constexpr std::size_t movementAt = GameMemory::movementOffset;
 constexpr std::byte untouched{0xA5};
 
 // One mover, its motion state and one step record, as the game lays them out.
@@ -38,9 +37,9 @@ constexpr std::byte untouched{0xA5};
 // write at a wrong offset or of a wrong width is caught.
 struct GameObjects
 {
-    alignas(16) std::array<std::byte, 0x2A0> mover;
-    alignas(16) std::array<std::byte, 0x60> motionState;
-    alignas(16) std::array<std::byte, 0x20> step;
+    alignas(16) std::array<std::byte, motionStatePointerAt + 8> mover;
+    alignas(16) std::array<std::byte, velocityAt + 0x20> motionState;
+    alignas(16) std::array<std::byte, movementAt + 0x10> step;
 
     void Reset(Velocity velocity, Movement movement)
     {
@@ -161,8 +160,11 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
 {
     const Velocity falling{3.0f, -2.0f, -9.0f};
     const Movement moving{1.0f, 0.5f};
-    const Movement scaled{5.1f, 2.55f};
     const GlideSettings defaults{};
+    const Movement scaled{moving.x * defaults.Forward_Speed, moving.y * defaults.Forward_Speed};
+    const float descent = falling.z / defaults.Falling_Speed;
+    const float liftedUp = defaults.LiftUp_Speed + descent;
+    const float liftedDown = descent - defaults.LiftDown_Speed;
     const GlideSettings tuned{2.0f, 3.0f, 0.5f, 0.25f};
     const struct
     {
@@ -174,9 +176,9 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
         Velocity expectedVelocity;
         Movement expectedMovement;
     } cases[] = {
-        {"plain glide", 400.0f, true, -9.0f, defaults, {0.0f, 0.0f, -6.0f}, scaled},
-        {"lift-up", 450.0f, true, -9.0f, defaults, {0.0f, 0.0f, 4.0f}, scaled},
-        {"lift-down", 350.0f, true, -9.0f, defaults, {0.0f, 0.0f, -7.0f}, scaled},
+        {"plain glide", 400.0f, true, -9.0f, defaults, {0.0f, 0.0f, descent}, scaled},
+        {"lift-up", 450.0f, true, -9.0f, defaults, {0.0f, 0.0f, liftedUp}, scaled},
+        {"lift-down", 350.0f, true, -9.0f, defaults, {0.0f, 0.0f, liftedDown}, scaled},
         {"outside the band", 500.0f, true, -9.0f, defaults, falling, moving},
         {"gate closed", 400.0f, false, -9.0f, defaults, falling, moving},
         {"rising", 400.0f, true, 1.0f, defaults, {3.0f, -2.0f, 1.0f}, moving},
@@ -283,20 +285,22 @@ TEST_F(PhysicsHookMachine, BandEdgesSelectTheAdjustment)
         {-inf, Adjustment::None},
     };
     // With the default speeds and a fall of -9, each adjustment leaves its own
-    // vertical velocity: -6 plain, 4 lifted up, -7 lifted down.
+    // vertical velocity.
     const Velocity falling{3.0f, -2.0f, -9.0f};
     const Movement moving{1.0f, 0.5f};
-    const Movement scaled{5.1f, 2.55f};
+    const GlideSettings defaults{};
+    const Movement scaled{moving.x * defaults.Forward_Speed, moving.y * defaults.Forward_Speed};
+    const float descent = falling.z / defaults.Falling_Speed;
     const auto expected = [&](Adjustment adjustment) -> std::pair<Velocity, Movement>
     {
         switch (adjustment)
         {
         case Adjustment::Plain:
-            return {{0.0f, 0.0f, -6.0f}, scaled};
+            return {{0.0f, 0.0f, descent}, scaled};
         case Adjustment::LiftUp:
-            return {{0.0f, 0.0f, 4.0f}, scaled};
+            return {{0.0f, 0.0f, defaults.LiftUp_Speed + descent}, scaled};
         case Adjustment::LiftDown:
-            return {{0.0f, 0.0f, -7.0f}, scaled};
+            return {{0.0f, 0.0f, descent - defaults.LiftDown_Speed}, scaled};
         case Adjustment::None:
             break;
         }

@@ -1,6 +1,7 @@
 #include "detour/CodeBytes.h"
 #include "testing/MethodCallSetup.h"
 
+#include "glide/GameMemory.h"
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"
 #include "glide/HookConventions.h"
@@ -69,7 +70,7 @@ namespace
 
 const bool stateTrampolineNullAtLoad = stateTrampoline == nullptr;
 
-constexpr std::size_t stateCodeAt = 0x0C;
+constexpr std::size_t stateCodeAt = GameMemory::stateCodeOffset;
 constexpr std::byte untouched{0x5C};
 
 class StateHookMachine : public ::testing::Test

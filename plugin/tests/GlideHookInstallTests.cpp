@@ -1,6 +1,7 @@
 #include "plugin/GlideHookInstall.h"
 
 #include "glide/GlideHooks.h"
+#include "plugin/HookTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,12 @@ TEST_F(GlideHookInstall, PhysicsThenStateEachStoredBeforeTheNext)
     InstallGlideHooks(RecordingDetour);
 
     ASSERT_EQ(detourCalls.size(), 2u);
-    EXPECT_EQ(detourCalls[0].target, 0x00D1DA60u);
+    EXPECT_EQ(detourCalls[0].target, HookTargets::physicsMethodAddress);
     EXPECT_EQ(detourCalls[0].replacement, reinterpret_cast<void*>(&PhysicsHook));
     EXPECT_EQ(detourCalls[0].physicsTrampolineThen, nullptr);
     EXPECT_EQ(detourCalls[0].stateTrampolineThen, nullptr);
 
-    EXPECT_EQ(detourCalls[1].target, 0x006533D0u);
+    EXPECT_EQ(detourCalls[1].target, HookTargets::stateMethodAddress);
     EXPECT_EQ(detourCalls[1].replacement, reinterpret_cast<void*>(&StateHook));
     EXPECT_EQ(detourCalls[1].physicsTrampolineThen, Fake(0x10000010));
     EXPECT_EQ(detourCalls[1].stateTrampolineThen, nullptr);
@@ -94,7 +95,7 @@ TEST_F(GlideHookInstall, FailedDetoursLeaveNullAndInstallationGoesOn)
         InstallGlideHooks(RecordingDetour);
 
         ASSERT_EQ(detourCalls.size(), 2u) << c.name;
-        EXPECT_EQ(detourCalls[1].target, 0x006533D0u) << c.name;
+        EXPECT_EQ(detourCalls[1].target, HookTargets::stateMethodAddress) << c.name;
         EXPECT_EQ(physicsTrampoline, c.physicsResult) << c.name;
         EXPECT_EQ(stateTrampoline, c.stateResult) << c.name;
     }

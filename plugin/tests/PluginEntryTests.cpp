@@ -1,5 +1,7 @@
 #include "plugin/PluginEntry.h"
 
+#include "plugin/HookTargets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,14 +52,15 @@ TEST(PluginQuery, AcceptsOnlyTheGameBuildItServes)
         std::uint32_t skseVersion, runtimeVersion, editorVersion, isEditor;
         bool answer;
     };
+    const std::uint32_t served = HookTargets::gameRuntimeVersion;
     const Case cases[] = {
-        {"game 1.9.32.0", 0x01070030, 0x09200000, 0, 0, true},
+        {"the game build served", 0x01070030, served, 0, 0, true},
         {"older game build 1.8.151.0", 0x01070030, 0x08970000, 0, 0, false},
-        {"runtime one above 1.9.32.0", 0x01070030, 0x09200001, 0, 0, false},
+        {"runtime one above the build served", 0x01070030, served + 1, 0, 0, false},
         {"no runtime version", 0x01070030, 0, 0, 0, false},
-        {"editor", 0x01070030, 0, 0x09200000, 1, false},
-        {"editor flag beside the game's runtime", 0x01070030, 0x09200000, 0, 1, false},
-        {"high editor flag bit only", 0x01070030, 0x09200000, 0, 0x80000000u, false},
+        {"editor", 0x01070030, 0, served, 1, false},
+        {"editor flag beside the game's runtime", 0x01070030, served, 0, 1, false},
+        {"high editor flag bit only", 0x01070030, served, 0, 0x80000000u, false},
     };
     for (const Case& c : cases)
     {

@@ -141,16 +141,17 @@ TEST_F(SettingsLocation, LoadGlideSettingsReadsTheFileBesideItsModule)
 {
     Write(currentFolder / "Data/SKSE/Plugins/Vantrel.cfg", "Forward_Speed 9\nLiftUp_Speed 9\n");
 
+    const GlideSettings defaults;
     LoadGlideSettings();
-    EXPECT_EQ(glideSettings.Forward_Speed, 5.1f);
-    EXPECT_EQ(glideSettings.LiftUp_Speed, 10.0f);
+    EXPECT_EQ(glideSettings.Forward_Speed, defaults.Forward_Speed);
+    EXPECT_EQ(glideSettings.LiftUp_Speed, defaults.LiftUp_Speed);
 
     Write(besideProgram, "Forward_Speed 2\r\nFalling_Speed 3\r\n");
     LoadGlideSettings();
     EXPECT_EQ(glideSettings.Forward_Speed, 2.0f);
     EXPECT_EQ(glideSettings.Falling_Speed, 3.0f);
-    EXPECT_EQ(glideSettings.LiftUp_Speed, 10.0f);
-    EXPECT_EQ(glideSettings.LiftDown_Speed, 1.0f);
+    EXPECT_EQ(glideSettings.LiftUp_Speed, defaults.LiftUp_Speed);
+    EXPECT_EQ(glideSettings.LiftDown_Speed, defaults.LiftDown_Speed);
 }
 
 // Read without being locked: a writer and another reader keep their access

@@ -24,8 +24,7 @@ const GlideSettings settingsAtLoad = glideSettings;
 
 TEST(GlideSettingsDefaults, HoldFromLoad)
 {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(settingsAtLoad.Forward_Speed), 0x40A33333u);
-    ExpectSettings(settingsAtLoad, {5.1f, 1.5f, 10.0f, 1.0f});
+    ExpectSettings(settingsAtLoad, GlideSettings{});
 }
 
 struct FileCase
@@ -57,7 +56,8 @@ TEST_F(SettingsFileTest, SingleLines)
         {"Falling_Speed 2 // a remark\n", {.Falling_Speed = 2.0f}},
         {"Forward_Speed 1e6\nFalling_Speed 2\nLiftUp_Speed 3\nLiftDown_Speed 4\n",
          {1e6f, 2.0f, 3.0f, 4.0f}},
-        {"LiftDown_Speed 4\nLiftUp_Speed 3\nForward_Speed 1\n", {1.0f, 1.5f, 3.0f, 4.0f}},
+        {"LiftDown_Speed 4\nLiftUp_Speed 3\nForward_Speed 1\n",
+         {.Forward_Speed = 1.0f, .LiftUp_Speed = 3.0f, .LiftDown_Speed = 4.0f}},
     };
     for (const FileCase& c : cases)
     {

@@ -3,6 +3,7 @@
 // one, with the shipped settings file or a changed one. Each run is its own
 // process, because the plug-in reads its settings once per process; each
 // must match the glide model with the speeds of the file beside the DLL.
+#include "plugin/HookTargets.h"
 #include "standin/DemoReport.h"
 #include "standin/Scenario.h"
 #include "standin/tests/GameFolder.h"
@@ -15,8 +16,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -101,6 +104,14 @@ std::filesystem::path StartInFolder(const std::filesystem::path& name)
     return folder;
 }
 
+// An address or a version as the demo and the host's log print it.
+std::string Hex8(std::uint32_t value)
+{
+    std::ostringstream text;
+    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0') << value;
+    return text.str();
+}
+
 std::string TableFor(const std::vector<StepTrace>& trace)
 {
     std::ostringstream table;
@@ -120,11 +131,11 @@ struct DemoCase
 const DemoCase demoCases[] = {
     {"shipped_settings", u8"demo-shipped-settings", false, nullptr, GlideSettings{}},
     {"falling_speed_3_started_elsewhere", u8"demo-falling-speed-3", true, "Falling_Speed 3\n",
-     GlideSettings{5.1f, 3.0f, 10.0f, 1.0f}},
+     GlideSettings{.Falling_Speed = 3.0f}},
     // A name outside ASCII that code page 1252 spells, as the host's ANSI
     // search needs.
     {"forward_speed_2_in_jeux_epees", u8"demo Jeux Épées", true, "Forward_Speed 2\n",
-     GlideSettings{2.0f, 1.5f, 10.0f, 1.0f}},
+     GlideSettings{.Forward_Speed = 2.0f}},
 };
 
 DemoRun RunCase(const DemoCase& c)
@@ -146,11 +157,14 @@ TEST_P(DemoRuns, LoadThePlugInAndGlideAsTheModelWithTheSettingsBesideIt)
     const DemoCase& c = GetParam();
     const DemoRun run = RunCase(c);
     ASSERT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("host: host 01070030, runtime 09200000"));
+    EXPECT_THAT(run.output,
+                HasSubstr("host: host 01070030, runtime " + Hex8(HookTargets::gameRuntimeVersion)));
     EXPECT_THAT(run.output, HasSubstr("loaded correctly"));
     EXPECT_THAT(run.output, HasSubstr("name \"Vantrel\", version 3, description format 3"));
     EXPECT_THAT(run.output,
-                HasSubstr("physics method 0x00D1DA60 detoured, state method 0x006533D0 detoured"));
+                HasSubstr("physics method 0x" + Hex8(HookTargets::physicsMethodAddress) +
+                          " detoured, state method 0x" + Hex8(HookTargets::stateMethodAddress) +
+                          " detoured"));
     const std::vector<StepTrace> model = RunScenario(demoScenario, ModelGame(c.settings));
     ExpectSameTrace(model, run.trace);
     EXPECT_THAT(run.output, HasSubstr(TableFor(model)));

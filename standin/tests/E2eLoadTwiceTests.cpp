@@ -7,6 +7,7 @@
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/ImportSpy.h"
 #include "standin/tests/PluginSession.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,10 @@ TEST(SecondLoad, ChangesNothingAndBothMethodsStillReturn)
 
     // Each method returns, its own code running once per call, and the glide
     // is applied once with the settings of the first load.
-    const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
     EXPECT_EQ(outcome.ownRuns, 1u);
     EXPECT_EQ(outcome.returned, outcome.ownResult);
-    EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, -6.0f}));
+    EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, plainDescent}));
     EXPECT_EQ(outcome.movementSeen, (GameVector2{2.0f, 1.0f}));
 
     const std::uint32_t stateCallsBefore = gameMethodLog.stateCalls;

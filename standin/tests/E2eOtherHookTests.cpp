@@ -10,6 +10,7 @@
 #include "standin/GameImage.h"
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/PluginSession.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -276,9 +277,6 @@ void ExpectEachActiveHookRan(OtherHook OtherPlugInHooks::*method, HookCalls befo
     EXPECT_EQ((second.*method).calls - before.second, second.active ? times : 0u) << "second hook";
 }
 
-const GameVector3 exampleVelocity{3.0f, -2.0f, -9.0f};
-const GameVector2 exampleMovement{1.0f, 0.5f};
-
 // One state code through the whole chain, called as the game calls, with
 // the stack below 16-byte alignment: every active hook once, the game's own
 // method once, the call as the game made it.
@@ -311,7 +309,7 @@ void StepThroughChain(float modeValue, std::optional<float> verticalSeen)
     if (verticalSeen)
     {
         EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, *verticalSeen}));
-        EXPECT_EQ(outcome.movementSeen, (GameVector2{5.1f, 2.55f}));
+        EXPECT_EQ(outcome.movementSeen, glidedMovement);
     }
     else
     {
@@ -380,9 +378,9 @@ TEST_P(OtherPlugIn, ChainsWithVantrelAndRemovesItsHooksWithoutACrash)
     const auto glide = [](bool glides, float vertical)
     { return glides ? std::optional<float>(vertical) : std::nullopt; };
     SendStateCodeThroughChain(1);
-    StepThroughChain(400.0f, glide(vantrelInChain, -6.0f));
-    StepThroughChain(450.0f, glide(vantrelInChain, 4.0f));
-    StepThroughChain(350.0f, glide(vantrelInChain, -7.0f));
+    StepThroughChain(400.0f, glide(vantrelInChain, plainDescent));
+    StepThroughChain(450.0f, glide(vantrelInChain, liftedUp));
+    StepThroughChain(350.0f, glide(vantrelInChain, liftedDown));
     SendStateCodeThroughChain(2);
     StepThroughChain(400.0f, std::nullopt);
     SendStateCodeThroughChain(1);
@@ -394,15 +392,15 @@ TEST_P(OtherPlugIn, ChainsWithVantrelAndRemovesItsHooksWithoutACrash)
     if (c.later)
     {
         second.Remove();
-        StepThroughChain(400.0f, glide(vantrelInChain, -6.0f));
+        StepThroughChain(400.0f, glide(vantrelInChain, plainDescent));
     }
     first.Remove();
     const bool vantrelStays = c.when == Installed::AfterVantrel;
     SendStateCodeThroughChain(2);
     StepThroughChain(400.0f, std::nullopt);
     SendStateCodeThroughChain(1);
-    StepThroughChain(400.0f, glide(vantrelStays, -6.0f));
-    StepThroughChain(450.0f, glide(vantrelStays, 4.0f));
+    StepThroughChain(400.0f, glide(vantrelStays, plainDescent));
+    StepThroughChain(450.0f, glide(vantrelStays, liftedUp));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, OtherPlugIn, ::testing::ValuesIn(otherHookCases),

@@ -9,6 +9,7 @@
 #include "standin/tests/GlideModel.h"
 #include "standin/tests/ImportSpy.h"
 #include "standin/tests/PluginSession.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -117,8 +118,8 @@ TEST_F(PlugInDefaults, GlidesBeforeAnyStateCodeHasPassed)
 {
     ASSERT_TRUE(Session().firstGlide.has_value());
     const PhysicsOutcome& first = *Session().firstGlide;
-    EXPECT_EQ(first.velocitySeen, (GameVector3{0.0f, 0.0f, -6.0f}));
-    EXPECT_EQ(first.movementSeen, (GameVector2{5.1f, 2.55f}));
+    EXPECT_EQ(first.velocitySeen, (GameVector3{0.0f, 0.0f, plainDescent}));
+    EXPECT_EQ(first.movementSeen, glidedMovement);
     EXPECT_EQ(first.returned, first.ownResult);
 }
 
@@ -131,29 +132,26 @@ struct GlideCase
     std::optional<float> verticalSeen; // what the game's method sees; none when untouched
 };
 
-const GameVector2 exampleMovement{1.0f, 0.5f};
-const GameVector2 glidedMovement{5.1f, 2.55f};
-const GameVector3 exampleVelocity{3.0f, -2.0f, -9.0f};
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 const GlideCase glideCases[] = {
     // The worked examples.
-    {"plain_glide_400", {1}, 400.0f, exampleVelocity, -6.0f},
-    {"lift_up_450", {1}, 450.0f, exampleVelocity, 4.0f},
-    {"lift_down_350", {1}, 350.0f, exampleVelocity, -7.0f},
+    {"plain_glide_400", {1}, 400.0f, exampleVelocity, plainDescent},
+    {"lift_up_450", {1}, 450.0f, exampleVelocity, liftedUp},
+    {"lift_down_350", {1}, 350.0f, exampleVelocity, liftedDown},
     {"outside_band_500", {1}, 500.0f, exampleVelocity, std::nullopt},
     {"gate_closed_by_2", {2}, 400.0f, exampleVelocity, std::nullopt},
     {"rising", {1}, 400.0f, {3.0f, -2.0f, 1.0f}, std::nullopt},
     // The gate follows the whole 32-bit code, the last one seen.
-    {"reopened_by_3", {2, 3}, 400.0f, exampleVelocity, -6.0f},
-    {"reopened_by_258", {2, 258}, 400.0f, exampleVelocity, -6.0f},
+    {"reopened_by_3", {2, 3}, 400.0f, exampleVelocity, plainDescent},
+    {"reopened_by_258", {2, 258}, 400.0f, exampleVelocity, plainDescent},
     {"closed_again", {2, 3, 2}, 450.0f, exampleVelocity, std::nullopt},
     // The band edges are exclusive.
     {"edge_349", {1}, 349.0f, exampleVelocity, std::nullopt},
-    {"just_above_349", {1}, std::nextafter(349.0f, 400.0f), exampleVelocity, -7.0f},
-    {"edge_351", {1}, 351.0f, exampleVelocity, -6.0f},
-    {"edge_449", {1}, 449.0f, exampleVelocity, -6.0f},
-    {"just_below_451", {1}, std::nextafter(451.0f, 400.0f), exampleVelocity, 4.0f},
+    {"just_above_349", {1}, std::nextafter(349.0f, 400.0f), exampleVelocity, liftedDown},
+    {"edge_351", {1}, 351.0f, exampleVelocity, plainDescent},
+    {"edge_449", {1}, 449.0f, exampleVelocity, plainDescent},
+    {"just_below_451", {1}, std::nextafter(451.0f, 400.0f), exampleVelocity, liftedUp},
     {"edge_451", {1}, 451.0f, exampleVelocity, std::nullopt},
     {"mode_nan", {1}, nan, exampleVelocity, std::nullopt},
     // Only a strict descent counts.
@@ -217,7 +215,7 @@ TEST_F(PlugInDefaults, StateHookHandsTheGameItsCallAsItWasOnAnyStackAlignment)
             // And the code still set the gate on its way through.
             const PhysicsOutcome outcome =
                 CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
-            EXPECT_EQ(outcome.velocitySeen.z, code == 2 ? -9.0f : -6.0f);
+            EXPECT_EQ(outcome.velocitySeen.z, code == 2 ? exampleVelocity.z : plainDescent);
         }
     }
 }
@@ -241,7 +239,7 @@ TEST_F(PlugInDefaults, PhysicsHookKeepsTheMethodsConventionOnAnyStackAlignment)
 
         EXPECT_EQ(gameMethodLog.lastPhysics.mover, &mover);
         EXPECT_EQ(gameMethodLog.lastPhysics.step, &step);
-        EXPECT_EQ(gameMethodLog.lastPhysics.velocity, (GameVector3{0.0f, 0.0f, 4.0f}));
+        EXPECT_EQ(gameMethodLog.lastPhysics.velocity, (GameVector3{0.0f, 0.0f, liftedUp}));
         EXPECT_EQ(gameMethodLog.lastPhysics.movement, glidedMovement);
         EXPECT_EQ(returned, gameMethodLog.lastPhysics.result);
         ExpectCalleeConventionKept(setup);

@@ -5,6 +5,7 @@
 #include "standin/GameImage.h"
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/PluginSession.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,9 @@ TEST_F(FailedDetour, WithoutTheStateHookTheGateStaysOpen)
     for (std::int32_t code : {2, 1, 2})
     {
         SendStateCode(code); // the game's own three-byte method: nothing sees the code
-        const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
-        EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, -6.0f}));
-        EXPECT_EQ(outcome.movementSeen, (GameVector2{5.1f, 2.55f}));
+        const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
+        EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, plainDescent}));
+        EXPECT_EQ(outcome.movementSeen, glidedMovement);
         EXPECT_EQ(outcome.returned, outcome.ownResult);
     }
 }

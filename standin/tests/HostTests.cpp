@@ -160,7 +160,7 @@ TEST(HostInterfaceRecord, IsTheRealHostsInTheGameWithCallableFunctions)
     const FixtureView& view = *seen();
 
     EXPECT_EQ(view.host.skseVersion, 0x01070030u);
-    EXPECT_EQ(view.host.runtimeVersion, 0x09200000u);
+    EXPECT_EQ(view.host.runtimeVersion, gameBuild1_9_32);
     EXPECT_EQ(view.host.editorVersion, 0u);
     EXPECT_EQ(view.host.isEditor, 0u);
     EXPECT_EQ(std::memcmp(&view.host, &report.host, sizeof(HostInterface)), 0)

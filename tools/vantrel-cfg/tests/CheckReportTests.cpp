@@ -1,6 +1,7 @@
 #include "settings/SettingsReader.h"
 #include "testing/SettingsFileFixture.h"
 #include "tools/vantrel-cfg/CheckReport.h"
+#include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,11 @@ const std::vector<Case> cases = {
     {"TooSmallBecomesZero",
      "Forward_Speed 1e-50\nLiftUp_Speed 0.0\n",
      {{1, Kind::TooSmall, Severity::Changed, {}, "reads 0, not 1e-50"},
-      {1, Kind::BreaksGlide, Severity::Breaks, {}, "use a larger number; the default is 5.1"}},
+      {1,
+       Kind::BreaksGlide,
+       Severity::Breaks,
+       {},
+       "use a larger number; the default is " + DefaultText(&GlideSettings::Forward_Speed)}},
      {{Key::Forward_Speed, 0.0f, 1}, {Key::LiftUp_Speed, 0.0f, 2}},
      1},
     {"TooSmallBeforeARemark",
@@ -515,7 +520,7 @@ const std::vector<Case> cases = {
        Kind::BreaksGlide,
        Severity::Breaks,
        {},
-       "a fall of -9 becomes 4.5 (the defaults give -6)"},
+       "a fall of -9 becomes 4.5" + DefaultsGive(DefaultGlideFall())},
       {2, Kind::BreaksGlide, Severity::Breaks, {}, "becomes (-3, -1.5): no forward glide is left"},
       {3, Kind::LiftTheOtherWay, Severity::Note, {}, "a fall of -9 becomes 8.5"},
       {4,
@@ -548,13 +553,21 @@ const std::vector<Case> cases = {
        Kind::BreaksGlide,
        Severity::Breaks,
        {},
-       "in lift-up a fall of -9 becomes -4490 (the defaults give 4)"},
+       "in lift-up a fall of -9 becomes " +
+           PlayerNumberText(GlideSettings{}.LiftUp_Speed + -9.0f / 0.002f) +
+           DefaultsGive(DefaultLiftUpFall())},
       {2,
        Kind::BreaksGlide,
        Severity::Breaks,
        {},
-       "100000000000 (the defaults give 4)\n\nfix: use a smaller number; the default is 10"},
-      {3, Kind::BreaksGlide, Severity::Breaks, {}, "use a number nearer 0; the default is 1"}},
+       "100000000000" + DefaultsGive(DefaultLiftUpFall()) +
+           "\n\nfix: use a smaller number; the default is " +
+           DefaultText(&GlideSettings::LiftUp_Speed)},
+      {3,
+       Kind::BreaksGlide,
+       Severity::Breaks,
+       {},
+       "use a number nearer 0; the default is " + DefaultText(&GlideSettings::LiftDown_Speed)}},
      {{Key::Falling_Speed, 0.002f, 1},
       {Key::LiftUp_Speed, 1e11f, 2},
       {Key::LiftDown_Speed, -1e5f, 3}},
@@ -567,8 +580,16 @@ const std::vector<Case> cases = {
      1},
     {"ForwardSpeedBeyondAnyGlide",
      "Forward_Speed 1e38\nFalling_Speed 1e-38\n",
-     {{1, Kind::BreaksGlide, Severity::Breaks, {}, "use a smaller number; the default is 5.1"},
-      {2, Kind::BreaksGlide, Severity::Breaks, {}, "use a larger number; the default is 1.5"}},
+     {{1,
+       Kind::BreaksGlide,
+       Severity::Breaks,
+       {},
+       "use a smaller number; the default is " + DefaultText(&GlideSettings::Forward_Speed)},
+      {2,
+       Kind::BreaksGlide,
+       Severity::Breaks,
+       {},
+       "use a larger number; the default is " + DefaultText(&GlideSettings::Falling_Speed)}},
      {{Key::Forward_Speed, 1e38f, 1}, {Key::Falling_Speed, 1e-38f, 2}},
      1},
     // Each value alone glides; together they fall a thousand times too fast.

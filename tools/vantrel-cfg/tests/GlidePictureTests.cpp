@@ -3,6 +3,7 @@
 #include "tools/vantrel-cfg/GlideFlight.h"
 #include "tools/vantrel-cfg/GlidePicture.h"
 #include "tools/vantrel-cfg/GlideVerdict.h"
+#include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,16 @@ TEST(GlideFlight, MovesAsTheGlideStepSays)
     ASSERT_EQ(glideStart, flightPhases[0].steps);
     EXPECT_EQ(flight.points[1].distance, flightStepMovement);
     EXPECT_EQ(flight.points[glideStart + 1].distance,
-              flight.points[glideStart].distance + 5.1f * flightStepMovement);
+              flight.points[glideStart].distance +
+                  GlideSettings{}.Forward_Speed * flightStepMovement);
     EXPECT_EQ(flight.points.back().altitude, 0.0f);
 
     // Falling_Speed 1 and Forward_Speed 1 leave the glide phase the game's
     // own: it slows nothing.
-    const Flight unslowed = GlideFlight(With(1.0f, 1.0f, 10.0f, 1.0f));
+    const Flight unslowed = GlideFlight({.Forward_Speed = 1.0f, .Falling_Speed = 1.0f});
     ASSERT_EQ(unslowed.end, FlightEnd::Landed);
     EXPECT_LT(unslowed.points.size(), flight.points.size());
-    EXPECT_GT(GlideFlight(With(7.0f, 1.5f, 10.0f, 1.0f)).points.back().distance,
+    EXPECT_GT(GlideFlight({.Forward_Speed = 7.0f}).points.back().distance,
               flight.points.back().distance);
 }
 
@@ -64,15 +66,17 @@ TEST(GlideFlight, EndsAsTheSettingsMakeIt)
     };
     const Case cases[] = {
         {"defaults", GlideSettings{}, FlightEnd::Landed},
-        {"no forward speed: a straight drop", With(0.0f, 1.5f, 10.0f, 1.0f), FlightEnd::Landed},
-        {"lift-up that pulls down", With(5.1f, 1.5f, -10.0f, -1.0f), FlightEnd::Landed},
-        {"a descent so slow it outlasts the flight", With(5.1f, 1000.0f, 10.0f, 1.0f),
+        {"no forward speed: a straight drop", {.Forward_Speed = 0.0f}, FlightEnd::Landed},
+        {"lift-up that pulls down",
+         {.LiftUp_Speed = -10.0f, .LiftDown_Speed = -1.0f},
+         FlightEnd::Landed},
+        {"a descent so slow it outlasts the flight",
+         {.Falling_Speed = 1000.0f},
          FlightEnd::StillInAir},
-        {"a negative fall turns into a climb", With(5.1f, -2.0f, 10.0f, 1.0f),
-         FlightEnd::NeverLands},
-        {"lift-down that lifts", With(5.1f, 1.5f, 10.0f, -20.0f), FlightEnd::NeverLands},
-        {"an endless descent", With(5.1f, 1e-40f, 10.0f, 1.0f), FlightEnd::Broke},
-        {"an endless forward movement", With(3e38f, 1.5f, 10.0f, 1.0f), FlightEnd::Broke},
+        {"a negative fall turns into a climb", {.Falling_Speed = -2.0f}, FlightEnd::NeverLands},
+        {"lift-down that lifts", {.LiftDown_Speed = -20.0f}, FlightEnd::NeverLands},
+        {"an endless descent", {.Falling_Speed = 1e-40f}, FlightEnd::Broke},
+        {"an endless forward movement", {.Forward_Speed = 3e38f}, FlightEnd::Broke},
     };
     for (const Case& c : cases)
     {
@@ -147,23 +151,23 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
     // clang-format off
     const Case cases[] = {
         {"defaults", GlideSettings{}, false, 1,
-         {"your settings are the defaults: Forward_Speed 5.1, Falling_Speed 1.5, "
-          "LiftUp_Speed 10, LiftDown_Speed 1<"}},
+         {"your settings are the defaults: " + DefaultsInOneLine() + "<"}},
         {"custom", With(7.0f, 3.0f, 12.0f, 2.0f), false, 2,
          {"your settings: Forward_Speed 7, Falling_Speed 3, LiftUp_Speed 12, LiftDown_Speed 2<",
-          "defaults: Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1<"}},
-        {"negative lifts", With(5.1f, 1.5f, -10.0f, -1.0f), false, 2,
+          "defaults: " + DefaultsInOneLine() + "<"}},
+        {"negative lifts", {.LiftUp_Speed = -10.0f, .LiftDown_Speed = -1.0f}, false, 2,
          {"LiftUp_Speed -10, LiftDown_Speed -1<"}},
-        {"a climb for ever", With(5.1f, -2.0f, 10.0f, 1.0f), true, 2,
-         {">in the glide a fall of -9 becomes 4.5 (the defaults give -6): the fall turns into a "
-          "climb<",
-          "Falling_Speed -2, LiftUp_Speed 10, LiftDown_Speed 1<",
+        {"a climb for ever", {.Falling_Speed = -2.0f}, true, 2,
+         {">in the glide a fall of -9 becomes 4.5" + DefaultsGive(DefaultGlideFall()) +
+          ": the fall turns into a climb<",
+          "Falling_Speed -2, LiftUp_Speed " + DefaultText(&GlideSettings::LiftUp_Speed) +
+          ", LiftDown_Speed " + DefaultText(&GlideSettings::LiftDown_Speed) + "<",
           ">(never lands: it keeps climbing)<"}},
-        {"an endless descent", With(5.1f, 1e-40f, 10.0f, 1.0f), true, 2,
+        {"an endless descent", {.Falling_Speed = 1e-40f}, true, 2,
          {">(breaks: it moves infinitely fast)<"}},
-        {"no forward speed", With(0.0f, 1.5f, 10.0f, 1.0f), true, 2,
+        {"no forward speed", {.Forward_Speed = 0.0f}, true, 2,
          {">in the glide the movement (1, 0.5) becomes (0, 0): no forward glide is left<"}},
-        {"a slow descent", With(5.1f, 1000.0f, 10.0f, 1.0f), false, 2,
+        {"a slow descent", {.Falling_Speed = 1000.0f}, false, 2,
          {">(still in the air after 100 seconds)<"}},
     };
     // clang-format on

@@ -1,4 +1,6 @@
 #include "tools/vantrel-cfg/GlideVerdict.h"
+#include "tools/vantrel-cfg/NumberText.h"
+#include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +38,18 @@ TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
          "in the glide the movement (1, 0.5) becomes (a 39-digit number, a 38-digit number)"},
         {With(&GlideSettings::Forward_Speed, 5000.0f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::Falling_Speed, 1e-7f), "glide", GlideBreak::VerticalTooFast,
-         "in the glide a fall of -9 becomes -90000000 (the defaults give -6)"},
+         "in the glide a fall of -9 becomes -90000000" + DefaultsGive(DefaultGlideFall())},
         {With(&GlideSettings::Falling_Speed, 1e-38f), "glide", GlideBreak::NotFinite,
          "in the glide a fall of -9 becomes -infinity: too large for the game to hold"},
         {With(&GlideSettings::Falling_Speed, 0.003f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::Falling_Speed, -1.5f), "glide", GlideBreak::FallBecomesClimb,
-         "in the glide a fall of -9 becomes 6 (the defaults give -6): the fall turns into a "
-         "climb"},
+         "in the glide a fall of -9 becomes 6" + DefaultsGive(DefaultGlideFall()) +
+             ": the fall turns into a climb"},
         {With(&GlideSettings::LiftUp_Speed, 1e11f), "lift-up", GlideBreak::VerticalTooFast,
-         "in lift-up a fall of -9 becomes 100000000000 (the defaults give 4)"},
+         "in lift-up a fall of -9 becomes 100000000000" + DefaultsGive(DefaultLiftUpFall())},
         {With(&GlideSettings::LiftDown_Speed, -1e5f), "lift-down", GlideBreak::VerticalTooFast,
-         "in lift-down a fall of -9 becomes 99994 (the defaults give -7)"},
+         "in lift-down a fall of -9 becomes " + PlayerNumberText(DefaultGlideFall() + 1e5f) +
+             DefaultsGive(DefaultLiftDownFall())},
         // A lift the other way is the player's choice, not a broken glide.
         {With(&GlideSettings::LiftUp_Speed, -10.0f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::LiftDown_Speed, -20.0f), nullptr, std::nullopt, ""},

@@ -29,11 +29,13 @@ void ExpectStep(const BandStep& step, Velocity velocity, Movement movement)
 
 TEST(Preview, DefaultSettingsGiveTheWorkedExampleInEachBand)
 {
-    const GlidePreview preview = PreviewGlide(GlideSettings{}, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
-    const Movement glided{1.0f * 5.1f, 0.5f * 5.1f};
-    ExpectStep(preview.steps[0], {0.0f, 0.0f, -6.0f}, glided);
-    ExpectStep(preview.steps[1], {0.0f, 0.0f, 4.0f}, glided);
-    ExpectStep(preview.steps[2], {0.0f, 0.0f, -7.0f}, glided);
+    const GlideSettings defaults;
+    const GlidePreview preview = PreviewGlide(defaults, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    const Movement glided{1.0f * defaults.Forward_Speed, 0.5f * defaults.Forward_Speed};
+    const float descent = -9.0f / defaults.Falling_Speed;
+    ExpectStep(preview.steps[0], {0.0f, 0.0f, descent}, glided);
+    ExpectStep(preview.steps[1], {0.0f, 0.0f, defaults.LiftUp_Speed + descent}, glided);
+    ExpectStep(preview.steps[2], {0.0f, 0.0f, descent - defaults.LiftDown_Speed}, glided);
     ExpectStep(preview.steps[3], {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
     EXPECT_TRUE(preview.steps[0].changed);
     EXPECT_FALSE(preview.steps[3].changed);
@@ -73,18 +75,21 @@ TEST(Preview, AVelocityThatIsNotDescendingChangesNothingAndSaysSo)
     }
 }
 
+// Settings of its own rather than the defaults, so that the table's figures
+// are written out here.
 TEST(Preview, PrintsEachBandWithItsResult)
 {
     std::ostringstream out;
-    PrintPreview(out, PreviewGlide(GlideSettings{}, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f}),
-                 "Vantrel.cfg", TerminalStyle{});
+    const GlideSettings tuned{2.5f, 3.0f, 20.0f, 4.0f};
+    PrintPreview(out, PreviewGlide(tuned, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f}), "Vantrel.cfg",
+                 TerminalStyle{});
     const std::string text = out.str();
     for (const char* expected :
-         {"Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1",
+         {"Forward_Speed 2.5, Falling_Speed 3, LiftUp_Speed 20, LiftDown_Speed 4",
           "in game units: velocity (3, -2, -9) per second (z is up), movement (1, 0.5)\n",
-          "  glide      (0, 0, -6)       (5.1, 2.55)\n",
-          "  lift-up    (0, 0, 4)        (5.1, 2.55)\n",
-          "  lift-down  (0, 0, -7)       (5.1, 2.55)\n",
+          "  glide      (0, 0, -3)       (2.5, 1.25)\n",
+          "  lift-up    (0, 0, 17)       (2.5, 1.25)\n",
+          "  lift-down  (0, 0, -7)       (2.5, 1.25)\n",
           "  no glide   (3, -2, -9)      (1, 0.5)  (unchanged)\n"})
     {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -1,5 +1,6 @@
 #include "testing/SettingsFileFixture.h"
 #include "tools/vantrel-cfg/ReportPrinter.h"
+#include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,15 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
         std::string verdict; // the first line
         std::vector<std::string> phrases;
     } cases[] = {
-        {"", "The file is empty: the plug-in uses its defaults.", {"Forward_Speed   5.1 "}},
+        {"",
+         "The file is empty: the plug-in uses its defaults.",
+         {DefaultRow("  Forward_Speed   ", &GlideSettings::Forward_Speed)}},
         {"\n  \n", "The file is empty: the plug-in uses its defaults.", {}},
         {"// just a remark\n", "OK: the file sets nothing, so the plug-in uses its defaults.", {}},
         {"Forward_Speed 2\n// remark\n\n",
          "OK: every setting in the file is applied as written.",
          {"Checking Vantrel.cfg (3 lines)", "Forward_Speed   2           line 1",
-          "Falling_Speed   1.5         default"}},
+          DefaultRow("Falling_Speed   ", &GlideSettings::Falling_Speed)}},
         {"Forward_Speed 5,1\n",
          "1 line changed: see below.",
          {"line 1: \"Forward_Speed 5,1\"\n  changed: the plug-in reads 5, not 5,1",
@@ -63,7 +66,8 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
         {"Falling_Speed -2\nForward_Speed -1\n",
          "2 lines break the glide: see below.",
          {"  breaks the glide: in the glide a fall of -9 becomes 4.5",
-          "  fix: use a positive number; the default is 1.5"}},
+          "  fix: use a positive number; the default is " +
+              DefaultText(&GlideSettings::Falling_Speed)}},
         {"\xEF\xBB\xBF"
          "Forward_Speed 2\n",
          "1 line ignored: see below.",
