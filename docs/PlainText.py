@@ -31,29 +31,29 @@ class PageError(Exception):
     pass
 
 
-def Inline(text):
+def plain_inline(text):
     """The plain form of one line of running text."""
-    def Code(match):
+    def quoted(match):
         code = match.group(1)
         return code if '"' in code else '"' + code + '"'
 
     text = re.sub(r"!\[[^\]]*\]\([^)]*\)", "", text)
     text = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", text)
-    text = re.sub(r"`([^`]+)`", Code, text)
+    text = re.sub(r"`([^`]+)`", quoted, text)
     text = re.sub(r"\*\*([^*]+)\*\*", r"\1", text)
     for character, spelling in ASCII_SPELLINGS.items():
         text = text.replace(character, spelling)
     return text
 
 
-def Cells(row):
-    return [Inline(cell.strip()) for cell in row.strip().strip("|").split("|")]
+def table_cells(row):
+    return [plain_inline(cell.strip()) for cell in row.strip().strip("|").split("|")]
 
 
-def Table(rows, where):
+def table_lines(rows, where):
     """Columns two spaces apart; a last column too wide for the page is
     wrapped under itself."""
-    header, body = Cells(rows[0]), [Cells(row) for row in rows[2:]]
+    header, body = table_cells(rows[0]), [table_cells(row) for row in rows[2:]]
     if any(len(cells) != len(header) for cells in body):
         raise PageError(f"{where}: a table row has another number of cells than its heading")
     widths = [max(len(cells[i]) for cells in [header] + body) for i in range(len(header))]
@@ -72,14 +72,14 @@ def Table(rows, where):
     return lines
 
 
-def Sections(page, path):
+def sections_of(page, path):
     """(parts, lines) for each heading of the page, lines as (number, text)."""
-    sections, number, inCode = [], 0, False
+    sections, number, in_code = [], 0, False
     lines = page.split("\n")
     while number < len(lines):
         text = lines[number]
-        inCode = inCode != text.startswith("```")
-        heading = None if inCode else HEADING.match(text)
+        in_code = in_code != text.startswith("```")
+        heading = None if in_code else HEADING.match(text)
         if heading:
             if len(heading.group(1)) > 2:
                 raise PageError(f"{path}:{number + 1}: only # and ## headings make sections")
@@ -97,16 +97,16 @@ def Sections(page, path):
     return sections
 
 
-def Convert(page, path, part, title):
+def convert(page, path, part, title):
     """The plain text of the sections of page meant for part, under title."""
-    chosen = [lines for parts, lines in Sections(page, path) if part in parts]
+    chosen = [lines for parts, lines in sections_of(page, path) if part in parts]
     if not chosen:
         raise PageError(f"{path}: no section is meant for the readme '{part}'")
     out = [(0, title), (0, "=" * len(title)), (0, "")]
     for lines in chosen:
         number, heading = lines[0]
         if heading.startswith("## "):
-            name = Inline(heading[3:])
+            name = plain_inline(heading[3:])
             out += [(number, ""), (number, name), (number, "-" * len(name)), (number, "")]
         index = 1
         while index < len(lines):
@@ -127,18 +127,18 @@ def Convert(page, path, part, title):
                 end = index
                 while end < len(lines) and lines[end][1].startswith("|"):
                     end += 1
-                rows = Table([row for _, row in lines[index:end]], f"{path}:{number}")
+                rows = table_lines([row for _, row in lines[index:end]], f"{path}:{number}")
                 out += [(number, row) for row in rows]
                 index = end
             else:
                 if not re.fullmatch(r"!\[[^\]]*\]\([^)]*\)", text.strip()):
-                    plain = text if text.startswith("    ") else Inline(text)
+                    plain = text if text.startswith("    ") else plain_inline(text)
                     out.append((number, plain.rstrip()))
                 index += 1
-    return Finish(out, path)
+    return finish(out, path)
 
 
-def Finish(out, path):
+def finish(out, path):
     """Holds each line to the page's width and to ASCII, naming the source
     line; then one blank line at most between paragraphs, and CRLF."""
     made = []
@@ -163,7 +163,7 @@ def main(arguments):
     path, part, title, output = arguments
     try:
         with open(path, encoding="utf-8") as source:
-            text = Convert(source.read(), path, part, title)
+            text = convert(source.read(), path, part, title)
     except (OSError, UnicodeDecodeError) as error:
         print(f"PlainText.py: {path}: {error}", file=sys.stderr)
         return 2

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import PlainText  # noqa: E402
 
 
-def Problems(archive, entry, page, part, title):
+def problems_of(archive, entry, page, part, title):
     with zipfile.ZipFile(archive) as packed:
         if entry not in packed.namelist():
             return [f"{archive}: no {entry} in it, only {', '.join(packed.namelist())}"]
@@ -28,7 +28,7 @@ def Problems(archive, entry, page, part, title):
     if not text.endswith(b"\r\n"):
         problems.append(f"{archive}: {entry}: the last line does not end in CRLF")
     with open(page, encoding="utf-8") as source:
-        wanted = PlainText.Convert(source.read(), page, part, title).encode("ascii")
+        wanted = PlainText.convert(source.read(), page, part, title).encode("ascii")
     # With CRLF everywhere, the same lines are the same bytes.
     got, want = (lines.replace(b"\r\n", b"\n").split(b"\n") for lines in (text, wanted))
     if got != want:
@@ -45,7 +45,7 @@ def main(arguments):
               file=sys.stderr)
         return 2
     try:
-        problems = Problems(*arguments)
+        problems = problems_of(*arguments)
     except (OSError, zipfile.BadZipFile, PlainText.PageError) as error:
         print(f"CheckPackagedReadme.py: {error}", file=sys.stderr)
         return 2
