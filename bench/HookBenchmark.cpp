@@ -34,7 +34,7 @@ void BenchHookCase(benchmark::State& state, HookCase hookCase)
     HookCaseRunner runner;
     if (!runner.Prepare(hookCase))
     {
-        state.SkipWithError("the stand-in game could not be set up");
+        state.SkipWithError("the benchmark game could not be set up");
         return;
     }
     for (auto _ : state)

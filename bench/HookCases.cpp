@@ -26,7 +26,7 @@ std::string_view HookCaseName(HookCase hookCase)
 
 bool HookCaseRunner::Prepare(HookCase hookCase)
 {
-    if (!OwnModeValuePage() || !InstallStandInDetours())
+    if (!OwnModeValuePage() || !InstallBenchGameDetours())
     {
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/StandInGame.h"
+#include "bench/BenchGame.h"
 
 #include <array>
 #include <cstdint>
@@ -25,14 +25,14 @@ inline constexpr std::array<HookCase, 7> allHookCases = {
 
 std::string_view HookCaseName(HookCase hookCase);
 
-// The stand-in game set up for one case: the mode value, the gate and the
+// The benchmark game set up for one case: the mode value, the gate and the
 // method to call. Each call first puts back the velocity and movement a fresh
 // frame would bring (the same stores in every case), so every call takes the
 // case's path and no value drifts towards infinity or a subnormal.
 class HookCaseRunner
 {
   public:
-    // False, with a message on stderr, if the stand-in game cannot be set up.
+    // False, with a message on stderr, if the benchmark game cannot be set up.
     bool Prepare(HookCase hookCase);
 
     std::uint32_t Call()
@@ -49,6 +49,6 @@ class HookCaseRunner
     static constexpr Velocity frameVelocity{3.0f, -2.0f, -9.0f};
     static constexpr Movement frameMovement{1.0f, 0.5f};
 
-    StandInObjects objects;
+    BenchGameObjects objects;
     PhysicsMethod method = undetouredPhysicsMethod;
 };

@@ -1,5 +1,5 @@
+#include "bench/BenchGame.h"
 #include "bench/CountingAllocator.h"
-#include "bench/StandInGame.h"
 #include "detour/decoder/X86Decoder.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +102,8 @@ int RunHookedCallsInChild(Intrusion intrusion)
     const pid_t child = fork();
     if (child == 0)
     {
-        StandInObjects objects;
-        if (!OwnModeValuePage() || !InstallStandInDetours())
+        BenchGameObjects objects;
+        if (!OwnModeValuePage() || !InstallBenchGameDetours())
         {
             _exit(setupExitCode);
         }

@@ -1,4 +1,4 @@
-#include "bench/StandInGame.h"
+#include "bench/BenchGame.h"
 #include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 #include "glide/PlainGame.h"
@@ -13,7 +13,7 @@
 #include <limits>
 #include <random>
 
-// A long run of the stand-in game through the real detoured hooks: random
+// A long run of the benchmark game through the real detoured hooks: random
 // mode values (the band edges, infinities and not-a-numbers among them),
 // random state codes through the state hook, random velocities, movements
 // and settings. Every step is compared, bit for bit, with the glide model
@@ -179,13 +179,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: hook_soak [STEPS [SEED]] (whole numbers)\n");
         return 2;
     }
-    if (!OwnModeValuePage() || !InstallStandInDetours())
+    if (!OwnModeValuePage() || !InstallBenchGameDetours())
     {
         return 1;
     }
 
     Random random(static_cast<std::uint32_t>(seed));
-    StandInObjects objects;
+    BenchGameObjects objects;
     ModelInputs inputs;
     unsigned long long adjusted = 0;
     unsigned long long closedSteps = 0;

@@ -2,7 +2,7 @@
 #include "detour/Relocator.h"
 #include "detour/TrampolinePool.h"
 #include "detour/decoder/X86Decoder.h"
-#include "fuzz/GuardedPage.h"
+#include "testing/GuardedPage.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
     faultBytes = bytes;
 
-    std::uint8_t* atStart = guarded.page;
+    std::uint8_t* atStart = guarded.Start();
     std::uint8_t* atEnd = guarded.AtEnd(maxPatchedLength);
     std::memcpy(atStart, bytes, sizeof bytes);
     std::memcpy(atEnd, bytes, sizeof bytes);

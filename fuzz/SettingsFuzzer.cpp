@@ -1,6 +1,6 @@
 #include "fuzz/SettingsReference.h"
 #include "settings/DecimalNumber.h"
-#include "settings/SettingsLine.h"
+#include "settings/LineScanner.h"
 #include "settings/SettingsReader.h"
 
 #include <fast_float/fast_float.h>

@@ -1,5 +1,5 @@
 #include "detour/decoder/X86Decoder.h"
-#include "fuzz/GuardedPage.h"
+#include "testing/GuardedPage.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t bytes[maxX86InstructionLength] = {};
     std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
 
-    std::uint8_t* atStart = guarded.page;
+    std::uint8_t* atStart = guarded.Start();
     std::uint8_t* atEnd = guarded.AtEnd(maxX86InstructionLength);
     std::memcpy(atStart, bytes, sizeof bytes);
     std::memcpy(atEnd, bytes, sizeof bytes);

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the plug-in and everything beside it in every configuration.
+# Builds the plug-in and everything beside it in the three configurations:
+# 64-bit Linux, 32-bit Linux and 32-bit Windows. The sanitizer and fuzzing
+# builds of 64-bit Linux are scripts/test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "settings/GlideSettings.h"
-#include "settings/SettingsLine.h"
-#include "settings/SettingsLines.h"
+#include "settings/LineScanner.h"
+#include "settings/LineSplitter.h"
 
 #include <cstddef>
 #include <string_view>
@@ -20,11 +20,10 @@ void ApplySettingsLine(const ScannedLine& scanned, GlideSettings& settings) noex
 template <class Source, class Memory>
 bool ApplySettingsFrom(Source& source, Memory& memory, GlideSettings& settings) noexcept
 {
-    return ForEachSettingsLine(
-        source, memory,
-        [&settings](std::size_t, std::string_view, const ScannedLine& scanned)
-        {
-            ApplySettingsLine(scanned, settings);
-            return true;
-        });
+    return SplitSettingsLines(source, memory,
+                              [&settings](std::size_t, std::string_view, const ScannedLine& scanned)
+                              {
+                                  ApplySettingsLine(scanned, settings);
+                                  return true;
+                              });
 }

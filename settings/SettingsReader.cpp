@@ -1,7 +1,7 @@
 #include "settings/SettingsReader.h"
 
+#include "settings/LineSplitter.h"
 #include "settings/MallocMemory.h"
-#include "settings/SettingsLines.h"
 
 #include <algorithm>
 #include <ios>
@@ -88,7 +88,7 @@ bool ForEachSettingsLine(std::istream& in, const SettingsLineVisitor& visit) noe
 {
     StreamSource source(in);
     MallocMemory memory;
-    return ForEachSettingsLine(
+    return SplitSettingsLines(
         source, memory,
         [&visit](std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)
         {

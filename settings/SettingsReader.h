@@ -1,9 +1,9 @@
 #pragma once
 
 #include "settings/GlideSettings.h"
+#include "settings/LineScanner.h"
 #include "settings/SettingsApply.h"
 #include "settings/SettingsFile.h"
-#include "settings/SettingsLine.h"
 
 #include <cstddef>
 #include <functional>
@@ -11,7 +11,7 @@
 #include <string_view>
 
 // The settings reader for tools and tests, over a stream: the plug-in's own
-// line splitter (settings/SettingsLines.h) and scanner, fed from in. Lines are
+// line splitter (settings/LineSplitter.h) and scanner, fed from in. Lines are
 // split as the plug-in splits them (a carriage return directly before a line
 // feed belongs to the line end; any other stays in the line) and numbered
 // from 1. The empty line after a final line feed is not visited: it would

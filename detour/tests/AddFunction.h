@@ -1,16 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // cdecl int Add(int a, int b), with a frame-pointer prologue: the plain
-// target most detour tests patch.
-inline const std::vector<std::uint8_t> addFunction = {
-    0x55,             // push ebp
-    0x8B, 0xEC,       // mov ebp, esp
-    0x8B, 0x45, 0x08, // mov eax, [ebp+8]
-    0x03, 0x45, 0x0C, // add eax, [ebp+12]
-    0x5D,             // pop ebp
-    0xC3,             // ret
-};
+// target most detour tests patch. Defined once, in AddFunction.cpp: as an
+// inline variable here, each test file got its own copy, at a size that
+// followed the alignment the compiler chose in that file, and the Windows
+// linker warned of copies that differ.
+extern const std::vector<std::uint8_t> addFunction;

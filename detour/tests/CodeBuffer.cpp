@@ -1,7 +1,7 @@
 #include "detour/tests/CodeBuffer.h"
 
 #include "detour/CodeBytes.h"
-#include "detour/tests/TestMemory.h"
+#include "testing/TestMemory.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include "detour/tests/CodeBuffer.h"
 #include "detour/tests/InstrumentedBackend.h"
 #include "detour/tests/PatchedBytes.h"
-#include "detour/tests/TestMemory.h"
+#include "testing/TestMemory.h"
 
 #include <gtest/gtest.h>
 

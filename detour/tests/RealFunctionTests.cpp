@@ -1,6 +1,6 @@
 #include "detour/Detour.h"
 #include "detour/tests/RealTargets.h"
-#include "detour/tests/TestMemory.h"
+#include "testing/TestMemory.h"
 
 #include <gtest/gtest.h>
 

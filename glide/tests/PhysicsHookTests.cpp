@@ -1,6 +1,6 @@
 #include "detour/CodeBytes.h"
-#include "glide/tests/MethodCallSetup.h"
 #include "glide/tests/ModeValueCell.h"
+#include "testing/MethodCallSetup.h"
 
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"

@@ -1,5 +1,5 @@
 #include "detour/CodeBytes.h"
-#include "glide/tests/MethodCallSetup.h"
+#include "testing/MethodCallSetup.h"
 
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"

@@ -1,5 +1,5 @@
-#include "plugin/ModulePath.h"
 #include "settings/GlideSettings.h"
+#include "settings/ModulePath.h"
 
 #include <gtest/gtest.h>
 

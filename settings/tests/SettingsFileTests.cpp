@@ -1,4 +1,4 @@
-#include "settings/tests/SettingsFileFixture.h"
+#include "testing/SettingsFileFixture.h"
 
 #include "settings/SettingsReader.h"
 

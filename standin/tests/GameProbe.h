@@ -1,10 +1,10 @@
 #pragma once
 
 #include "detour/CodeBytes.h"
-#include "glide/tests/MethodCallSetup.h"
 #include "standin/GameMethods.h"
 #include "standin/GameObjects.h"
 #include "standin/Scenario.h"
+#include "testing/MethodCallSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/GlideSettings.h"
-#include "settings/SettingsLine.h"
+#include "settings/LineScanner.h"
 #include "tools/vantrel-cfg/Finding.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsLine.h"
+#include "settings/LineScanner.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "detour/decoder/X86Decoder.h"
 
-#include "detour/decoder/tests/GuardedCode.h"
+#include "testing/GuardedPage.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> Repeat(std::uint8_t byte, std::size_t count,
 // decoder must not look at a single byte after the instruction.
 void CheckCases(const std::vector<Case>& cases)
 {
-    GuardedCode memory;
+    GuardedPage memory;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -291,7 +291,7 @@ TEST(X86Decoder, PrefixLengthCountsTheLegacyPrefixesOnly)
         {"a VEX prefix is part of the opcode", {0xC5, 0xF8, 0x77}, 0},
         {"67 before VEX", {0x67, 0xC5, 0xF9, 0x6F, 0x00}, 1},
     };
-    GuardedCode memory;
+    GuardedPage memory;
     for (const PrefixCase& c : cases)
     {
         SCOPED_TRACE(c.name);

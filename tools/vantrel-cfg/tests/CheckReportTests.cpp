@@ -1,5 +1,5 @@
 #include "settings/SettingsReader.h"
-#include "settings/tests/SettingsFileFixture.h"
+#include "testing/SettingsFileFixture.h"
 #include "tools/vantrel-cfg/CheckReport.h"
 
 #include <gtest/gtest.h>

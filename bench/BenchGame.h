@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// A small stand-in for the game, enough to run the real hooks over real
+// The benchmark's own small game, enough to run the real hooks over real
 // machine code: a physics method and a state method compiled with ordinary
 // prologues so the detour facility can relocate them, objects laid out at the
 // game's offsets, and the game's mode value at its fixed address.
 
-namespace StandInLayout
+namespace BenchGameLayout
 {
-// Fields of the stand-in objects that the plug-in does not know about; they
+// Fields of the benchmark game's objects that the plug-in does not know about; they
 // sit at offsets the game memory table leaves free.
 inline constexpr std::size_t stepTimeOffset = 0x00;   // float seconds
 inline constexpr std::size_t stepTokenOffset = 0x04;  // returned by the physics method
@@ -25,16 +25,16 @@ inline constexpr std::size_t positionOffset = 0x30; // in the motion state
 inline constexpr std::size_t motionStateSize = 0x50;
 inline constexpr std::size_t moverSize = 0x2A0;
 inline constexpr std::size_t stateCodeRecordSize = 0x10;
-} // namespace StandInLayout
+} // namespace BenchGameLayout
 
 // The physics method, in two identical copies at two addresses: copy 1 is
-// the one InstallStandInDetours detours, copy 0 stays as compiled, so one run
+// the one InstallBenchGameDetours detours, copy 0 stays as compiled, so one run
 // can compare a detoured call with a plain one.
-template <int Copy> PhysicsMethodType StandInPhysicsStep;
-extern template PhysicsMethodType StandInPhysicsStep<0>;
-extern template PhysicsMethodType StandInPhysicsStep<1>;
-inline constexpr PhysicsMethod undetouredPhysicsMethod = &StandInPhysicsStep<0>;
-inline constexpr PhysicsMethod detouredPhysicsMethod = &StandInPhysicsStep<1>;
+template <int Copy> PhysicsMethodType BenchGamePhysicsStep;
+extern template PhysicsMethodType BenchGamePhysicsStep<0>;
+extern template PhysicsMethodType BenchGamePhysicsStep<1>;
+inline constexpr PhysicsMethod undetouredPhysicsMethod = &BenchGamePhysicsStep<0>;
+inline constexpr PhysicsMethod detouredPhysicsMethod = &BenchGamePhysicsStep<1>;
 
 // The game's state method: a member function (object in ECX) whose one stack
 // argument is the state record. It records the code it was given.
@@ -42,20 +42,20 @@ VANTREL_SILENCE_NON_MEMBER_THISCALL_BEGIN
 using StateMethodType = std::uint32_t VANTREL_THISCALL(void* self,
                                                        const void* stateRecord) noexcept;
 VANTREL_SILENCE_NON_MEMBER_THISCALL_END
-StateMethodType StandInStateMethod;
+StateMethodType BenchGameStateMethod;
 extern std::int32_t lastStateCodeSeen;
 
 // One mover with its motion state and one step record, as the game would
 // pass them.
-struct StandInObjects
+struct BenchGameObjects
 {
-    alignas(16) std::byte mover[StandInLayout::moverSize] = {};
-    alignas(16) std::byte motionState[StandInLayout::motionStateSize] = {};
-    alignas(16) std::byte step[StandInLayout::stepSize] = {};
+    alignas(16) std::byte mover[BenchGameLayout::moverSize] = {};
+    alignas(16) std::byte motionState[BenchGameLayout::motionStateSize] = {};
+    alignas(16) std::byte step[BenchGameLayout::stepSize] = {};
 
-    StandInObjects();
-    StandInObjects(const StandInObjects&) = delete;
-    StandInObjects& operator=(const StandInObjects&) = delete;
+    BenchGameObjects();
+    BenchGameObjects(const BenchGameObjects&) = delete;
+    BenchGameObjects& operator=(const BenchGameObjects&) = delete;
 
     GameMover* Mover() { return reinterpret_cast<GameMover*>(mover); }
     GameStepRecord* Step() { return reinterpret_cast<GameStepRecord*>(step); }
@@ -77,10 +77,10 @@ struct StandInObjects
 bool OwnModeValuePage();
 void SetModeValue(float modeValue);
 
-// Detours copy 1 of the physics method to PhysicsHook and StandInStateMethod to
+// Detours copy 1 of the physics method to PhysicsHook and BenchGameStateMethod to
 // StateHook, storing the trampolines as the plug-in's start-up does. Runs
 // once; false, with a message on stderr, if either detour fails.
-bool InstallStandInDetours();
+bool InstallBenchGameDetours();
 
 // Runs a state record with this code through the (detoured) state method and
 // returns that method's result.

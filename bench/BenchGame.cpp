@@ -1,4 +1,4 @@
-#include "bench/StandInGame.h"
+#include "bench/BenchGame.h"
 
 #include "detour/Detour.h"
 #include "gameworld/GameWorld.h"
@@ -34,10 +34,10 @@ struct Position
 // what it found, so a caller can see what the hook left for it. noipa keeps
 // the two copies two functions and every call a real call.
 template <int Copy>
-__attribute__((noipa)) std::uint32_t StandInPhysicsStep(GameMover* mover,
-                                                        GameStepRecord* step) noexcept
+__attribute__((noipa)) std::uint32_t BenchGamePhysicsStep(GameMover* mover,
+                                                          GameStepRecord* step) noexcept
 {
-    using namespace StandInLayout;
+    using namespace BenchGameLayout;
     void* state = ReadAt<void*>(mover, GameMemory::motionStatePointerOffset);
     Velocity velocity = ReadAt<Velocity>(state, GameMemory::velocityOffset);
     const Movement movement = ReadAt<Movement>(step, GameMemory::movementOffset);
@@ -59,67 +59,67 @@ __attribute__((noipa)) std::uint32_t StandInPhysicsStep(GameMover* mover,
     return result;
 }
 
-template PhysicsMethodType StandInPhysicsStep<0>;
-template PhysicsMethodType StandInPhysicsStep<1>;
+template PhysicsMethodType BenchGamePhysicsStep<0>;
+template PhysicsMethodType BenchGamePhysicsStep<1>;
 
 std::int32_t lastStateCodeSeen = 0;
 
-__attribute__((noipa)) std::uint32_t StandInStateMethod(void*, const void* stateRecord) noexcept
+__attribute__((noipa)) std::uint32_t BenchGameStateMethod(void*, const void* stateRecord) noexcept
 {
     lastStateCodeSeen = ReadAt<std::int32_t>(stateRecord, GameMemory::stateCodeOffset);
     return static_cast<std::uint32_t>(lastStateCodeSeen) + 1u;
 }
 
-StandInObjects::StandInObjects()
+BenchGameObjects::BenchGameObjects()
 {
     WriteAt(mover, GameMemory::motionStatePointerOffset, static_cast<void*>(motionState));
-    WriteAt(step, StandInLayout::stepTimeOffset, gameStepSeconds);
+    WriteAt(step, BenchGameLayout::stepTimeOffset, gameStepSeconds);
 }
 
-void StandInObjects::SetVelocity(Velocity velocity)
+void BenchGameObjects::SetVelocity(Velocity velocity)
 {
     WriteAt(motionState, GameMemory::velocityOffset, velocity);
 }
 
-Velocity StandInObjects::GetVelocity() const
+Velocity BenchGameObjects::GetVelocity() const
 {
     return ReadAt<Velocity>(motionState, GameMemory::velocityOffset);
 }
 
-void StandInObjects::SetMovement(Movement movement)
+void BenchGameObjects::SetMovement(Movement movement)
 {
     WriteAt(step, GameMemory::movementOffset, movement);
 }
 
-Movement StandInObjects::GetMovement() const
+Movement BenchGameObjects::GetMovement() const
 {
     return ReadAt<Movement>(step, GameMemory::movementOffset);
 }
 
-void StandInObjects::SetToken(std::uint32_t token)
+void BenchGameObjects::SetToken(std::uint32_t token)
 {
-    WriteAt(step, StandInLayout::stepTokenOffset, token);
+    WriteAt(step, BenchGameLayout::stepTokenOffset, token);
 }
 
-Velocity StandInObjects::SeenVelocity() const
+Velocity BenchGameObjects::SeenVelocity() const
 {
-    return ReadAt<Velocity>(step, StandInLayout::stepSeenVelocity);
+    return ReadAt<Velocity>(step, BenchGameLayout::stepSeenVelocity);
 }
 
-Movement StandInObjects::SeenMovement() const
+Movement BenchGameObjects::SeenMovement() const
 {
-    return ReadAt<Movement>(step, StandInLayout::stepSeenMovement);
+    return ReadAt<Movement>(step, BenchGameLayout::stepSeenMovement);
 }
 
-std::uint32_t StandInObjects::ReturnedResult() const
+std::uint32_t BenchGameObjects::ReturnedResult() const
 {
-    return ReadAt<std::uint32_t>(step, StandInLayout::stepResultOffset);
+    return ReadAt<std::uint32_t>(step, BenchGameLayout::stepResultOffset);
 }
 
-void StandInObjects::ForgetSeen()
+void BenchGameObjects::ForgetSeen()
 {
-    std::memset(step + StandInLayout::stepSeenVelocity, 0xFF,
-                StandInLayout::stepSize - StandInLayout::stepSeenVelocity);
+    std::memset(step + BenchGameLayout::stepSeenVelocity, 0xFF,
+                BenchGameLayout::stepSize - BenchGameLayout::stepSeenVelocity);
 }
 
 namespace
@@ -135,7 +135,7 @@ bool MapModeValuePage()
     if (area != reinterpret_cast<void*>(base))
     {
         std::fprintf(stderr,
-                     "stand-in game: cannot allocate the mode value page at %#lx (error %lu)\n",
+                     "benchmark game: cannot allocate the mode value page at %#lx (error %lu)\n",
                      static_cast<unsigned long>(base), GetLastError());
         return false;
     }
@@ -145,7 +145,7 @@ bool MapModeValuePage()
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     if (area != reinterpret_cast<void*>(modeValuePage))
     {
-        std::fprintf(stderr, "stand-in game: cannot map the mode value page at %#lx\n",
+        std::fprintf(stderr, "benchmark game: cannot map the mode value page at %#lx\n",
                      static_cast<unsigned long>(modeValuePage));
         return false;
     }
@@ -174,7 +174,7 @@ bool Detour(void* target, void* replacement, void*& trampoline, const char* name
     trampoline = InstallDetour(target, replacement);
     if (trampoline == nullptr)
     {
-        std::fprintf(stderr, "stand-in game: cannot detour the %s method\n", name);
+        std::fprintf(stderr, "benchmark game: cannot detour the %s method\n", name);
         return false;
     }
     return true;
@@ -185,13 +185,13 @@ bool DetourBoth()
     // The plug-in's order: physics first, then state.
     return Detour(reinterpret_cast<void*>(detouredPhysicsMethod),
                   reinterpret_cast<void*>(&PhysicsHook), physicsTrampoline, "physics") &&
-           Detour(reinterpret_cast<void*>(&StandInStateMethod), reinterpret_cast<void*>(&StateHook),
-                  stateTrampoline, "state");
+           Detour(reinterpret_cast<void*>(&BenchGameStateMethod),
+                  reinterpret_cast<void*>(&StateHook), stateTrampoline, "state");
 }
 
 } // namespace
 
-bool InstallStandInDetours()
+bool InstallBenchGameDetours()
 {
     static const bool installed = DetourBoth();
     return installed;
@@ -199,7 +199,7 @@ bool InstallStandInDetours()
 
 std::uint32_t PassStateCode(std::int32_t stateCode)
 {
-    alignas(4) std::byte record[StandInLayout::stateCodeRecordSize] = {};
+    alignas(4) std::byte record[BenchGameLayout::stateCodeRecordSize] = {};
     WriteAt(record, GameMemory::stateCodeOffset, stateCode);
-    return StandInStateMethod(nullptr, record);
+    return BenchGameStateMethod(nullptr, record);
 }

@@ -1,4 +1,4 @@
-#include "plugin/ModulePath.h"
+#include "settings/ModulePath.h"
 #include "settings/SettingsApply.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPath.h"

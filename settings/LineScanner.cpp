@@ -1,4 +1,4 @@
-#include "settings/SettingsLine.h"
+#include "settings/LineScanner.h"
 
 #include "settings/DecimalNumber.h"
 

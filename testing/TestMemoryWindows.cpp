@@ -1,4 +1,4 @@
-#include "detour/tests/TestMemory.h"
+#include "testing/TestMemory.h"
 
 #include <windows.h>
 
@@ -77,6 +77,11 @@ void MakeTestPagesReadWrite(void* pages, std::size_t count)
     ProtectTestPages(pages, count, PAGE_READWRITE);
 }
 
+void MakeTestPagesInaccessible(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PAGE_NOACCESS);
+}
+
 void FreeTestPages(void* pages, std::size_t)
 {
     VirtualFree(pages, 0, MEM_RELEASE);
@@ -85,8 +90,7 @@ void FreeTestPages(void* pages, std::size_t)
 std::vector<UnreadablePages> WaysToMakePagesUnreadable()
 {
     return {
-        {"PAGE_NOACCESS",
-         [](void* pages, std::size_t count) { ProtectTestPages(pages, count, PAGE_NOACCESS); }},
+        {"PAGE_NOACCESS", &MakeTestPagesInaccessible},
         {"PAGE_GUARD", [](void* pages, std::size_t count)
          { ProtectTestPages(pages, count, PAGE_EXECUTE_READ | PAGE_GUARD); }},
         {"reserved, not committed",

@@ -1,8 +1,8 @@
 // The line splitter over scripted sources and memory: how a file arrives in
 // pieces, fails, or outgrows the memory must not change which lines are seen.
+#include "settings/LineSplitter.h"
 #include "settings/SettingsApply.h"
-#include "settings/SettingsLines.h"
-#include "settings/tests/SettingsFileFixture.h"
+#include "testing/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,16 +77,16 @@ Split SplitWith(ScriptedSource& source, CountingMemory& memory)
 {
     Split split;
     split.reachedEnd =
-        ForEachSettingsLine(source, memory,
-                            [&split](std::size_t number, std::string_view line, const ScannedLine&)
-                            {
-                                split.lines.push_back({number, std::string(line)});
-                                return true;
-                            });
+        SplitSettingsLines(source, memory,
+                           [&split](std::size_t number, std::string_view line, const ScannedLine&)
+                           {
+                               split.lines.push_back({number, std::string(line)});
+                               return true;
+                           });
     return split;
 }
 
-TEST(SettingsLines, PiecesOfAnySizeGiveTheSameLines)
+TEST(LineSplitter, PiecesOfAnySizeGiveTheSameLines)
 {
     const std::string longLine(10000, 'K');
     const std::string content =
@@ -107,7 +107,7 @@ TEST(SettingsLines, PiecesOfAnySizeGiveTheSameLines)
     }
 }
 
-TEST(SettingsLines, ReadErrorKeepsTheLinesItCompleted)
+TEST(LineSplitter, ReadErrorKeepsTheLinesItCompleted)
 {
     const std::string content =
         "Forward_Speed 2\nFalling_Speed 3\nLiftUp_Speed 4\nLiftDown_Speed 5";
@@ -133,7 +133,7 @@ TEST(SettingsLines, ReadErrorKeepsTheLinesItCompleted)
     }
 }
 
-TEST(SettingsLines, LineTooLongForMemoryEndsReadingLikeTheEnd)
+TEST(LineSplitter, LineTooLongForMemoryEndsReadingLikeTheEnd)
 {
     const std::string content =
         "Forward_Speed 2\n" + std::string(100000, ' ') + "Falling_Speed 3\nLiftUp_Speed 4\n";
@@ -153,7 +153,7 @@ TEST(SettingsLines, LineTooLongForMemoryEndsReadingLikeTheEnd)
     EXPECT_EQ(enough.live, 0);
 }
 
-TEST(SettingsLines, NoMemoryAtAllReadsNothing)
+TEST(LineSplitter, NoMemoryAtAllReadsNothing)
 {
     ScriptedSource source{"Forward_Speed 2\n"};
     CountingMemory memory{0};
@@ -163,14 +163,14 @@ TEST(SettingsLines, NoMemoryAtAllReadsNothing)
     EXPECT_EQ(source.reads, 0);
 }
 
-TEST(SettingsLines, VisitorCanStopTheReading)
+TEST(LineSplitter, VisitorCanStopTheReading)
 {
     ScriptedSource source{"a 1\nb 2\nc 3\n"};
     CountingMemory memory;
     int visits = 0;
-    EXPECT_FALSE(ForEachSettingsLine(source, memory,
-                                     [&visits](std::size_t, std::string_view, const ScannedLine&)
-                                     { return ++visits < 2; }));
+    EXPECT_FALSE(SplitSettingsLines(source, memory,
+                                    [&visits](std::size_t, std::string_view, const ScannedLine&)
+                                    { return ++visits < 2; }));
     EXPECT_EQ(visits, 2);
     EXPECT_EQ(memory.live, 0);
 }

@@ -1,4 +1,4 @@
-#include "detour/tests/TestMemory.h"
+#include "testing/TestMemory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -74,6 +74,11 @@ void MakeTestPagesReadWrite(void* pages, std::size_t count)
     ProtectTestPages(pages, count, PROT_READ | PROT_WRITE);
 }
 
+void MakeTestPagesInaccessible(void* pages, std::size_t count)
+{
+    ProtectTestPages(pages, count, PROT_NONE);
+}
+
 void FreeTestPages(void* pages, std::size_t count)
 {
     munmap(pages, count * TestPageSize());
@@ -81,6 +86,5 @@ void FreeTestPages(void* pages, std::size_t count)
 
 std::vector<UnreadablePages> WaysToMakePagesUnreadable()
 {
-    return {{"PROT_NONE",
-             [](void* pages, std::size_t count) { ProtectTestPages(pages, count, PROT_NONE); }}};
+    return {{"PROT_NONE", &MakeTestPagesInaccessible}};
 }

@@ -25,6 +25,7 @@ void* AllocateTestPages(std::size_t count);
 void MakeTestPagesExecutable(void* pages, std::size_t count);
 void MakeTestPagesReadOnly(void* pages, std::size_t count);
 void MakeTestPagesReadWrite(void* pages, std::size_t count);
+void MakeTestPagesInaccessible(void* pages, std::size_t count);
 void FreeTestPages(void* pages, std::size_t count);
 
 // A way this system has of leaving pages that were allocated as above

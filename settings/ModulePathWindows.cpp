@@ -1,4 +1,4 @@
-#include "plugin/ModulePath.h"
+#include "settings/ModulePath.h"
 
 #include <windows.h>
 

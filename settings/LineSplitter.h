@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsLine.h"
+#include "settings/LineScanner.h"
 
 #include <cstddef>
 #include <cstring>
@@ -27,7 +27,7 @@ struct SourceRead
     bool failed = false;
 };
 
-namespace SettingsLinesDetail
+namespace LineSplitterDetail
 {
 
 // A growing block holding the bytes read and not yet handed out: the lines
@@ -111,7 +111,7 @@ bool VisitEndedLines(LineBuffer<Memory>& buffer, std::size_t& lineNumber, Visit&
     return true;
 }
 
-} // namespace SettingsLinesDetail
+} // namespace LineSplitterDetail
 
 // Splits what source holds into lines and scans each: a line ends at a line
 // feed, which is not part of it, and a carriage return right before that line
@@ -121,9 +121,9 @@ bool VisitEndedLines(LineBuffer<Memory>& buffer, std::size_t& lineNumber, Visit&
 // reading: the lines completed before it count, the unfinished one is not
 // visited, and the result is false. True when the source ended.
 template <class Source, class Memory, class Visit>
-bool ForEachSettingsLine(Source& source, Memory& memory, Visit visit) noexcept
+bool SplitSettingsLines(Source& source, Memory& memory, Visit visit) noexcept
 {
-    SettingsLinesDetail::LineBuffer<Memory> buffer(memory);
+    LineSplitterDetail::LineBuffer<Memory> buffer(memory);
     std::size_t lineNumber = 1;
     for (;;)
     {
@@ -134,7 +134,7 @@ bool ForEachSettingsLine(Source& source, Memory& memory, Visit visit) noexcept
         const SourceRead read =
             source.Read(buffer.bytes + buffer.end, buffer.capacity - buffer.end);
         buffer.end += read.size;
-        if (!SettingsLinesDetail::VisitEndedLines(buffer, lineNumber, visit) || read.failed)
+        if (!LineSplitterDetail::VisitEndedLines(buffer, lineNumber, visit) || read.failed)
         {
             return false;
         }

@@ -1,4 +1,4 @@
-#include "glide/tests/MethodCallSetup.h"
+#include "testing/MethodCallSetup.h"
 
 #include "glide/HookConventions.h"
 
