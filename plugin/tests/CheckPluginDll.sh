@@ -3,7 +3,8 @@
 # a 32-bit PE, exactly the two undecorated entry points, exactly the imports
 # of the allow list, no TLS directory and no constructor or destructor table
 # entries (nothing of a runtime's start-up), a version resource, a size bound
-# on the packaged DLL, and an archive whose root is the game's Data folder.
+# on the packaged DLL, and an archive whose root is the game's Data folder,
+# with the players' readme beside SKSE (its text: plugin_package_readme).
 # The DLL inside the archive is checked as well as the one in the build
 # folder; the tables that need symbols are read from the build folder's.
 set -uo pipefail
@@ -151,7 +152,7 @@ check_start_up "$dll"
 check_hot_path "$dll"
 
 listing=$("$unzip" -Z1 "$zip" | sort | tr '\n' ' ') || { echo "CheckPluginDll.sh: $zip: unzip failed" >&2; exit 2; }
-expected="SKSE/Plugins/Vantrel.cfg SKSE/Plugins/$name.dll "
+expected="SKSE/Plugins/Vantrel.cfg SKSE/Plugins/$name.dll $name-README.txt "
 if [ "$listing" = "$expected" ]; then
   echo "CheckPluginDll.sh: $zip: $listing"
   rm -rf "$scratch" && mkdir -p "$scratch" &&

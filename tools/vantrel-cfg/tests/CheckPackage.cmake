@@ -1,4 +1,5 @@
-# The tools archive holds exactly the files a player needs, at its root.
+# The tools archive holds exactly the files a player needs, at its root (the
+# readme's text: vantrel_tools_package_readme).
 #   -DPACKAGE=archive.zip -DEXPECTED=name|name|...
 if(NOT EXISTS "${PACKAGE}")
   message(FATAL_ERROR "${PACKAGE} is missing: build the vantrel_tools_package target")

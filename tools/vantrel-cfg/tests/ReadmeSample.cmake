@@ -1,8 +1,9 @@
-# The sample report in the README is the checker's real output: takes the
-# sample file and its report from README, writes the file to
-# WORKING_DIRECTORY/Vantrel.cfg and runs RunCli.cmake to compare.
+# The sample report on the players' page (and so in the tools archive's
+# readme) is the checker's real output: takes the sample file and its report
+# from the page, writes the file to WORKING_DIRECTORY/Vantrel.cfg and runs
+# RunCli.cmake to compare.
 #
-#   -DREADME=README.md -DPROGRAM=... -DEMULATOR=... -DWORKING_DIRECTORY=dir
+#   -DREADME=docs/players.md -DPROGRAM=... -DEMULATOR=... -DWORKING_DIRECTORY=dir
 file(READ "${README}" readme)
 string(REGEX MATCH "For this file\n\n```\n([^`]*)```" sample "${readme}")
 set(sample "${CMAKE_MATCH_1}")
