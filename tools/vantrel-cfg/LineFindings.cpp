@@ -9,16 +9,24 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace
 {
 
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+// A detector appends what it finds and says whether the line is settled.
+using LineDetector = bool (*)(const LineContext& context, std::vector<Finding>& findings);
 
-bool IsVerdict(const LineContext& context, LineVerdict verdict)
+struct LineDetectorRow
 {
-    return context.scanned.verdict == verdict;
-}
+    LineDetector detect;
+    // An "also" row speaks about its own part of the line and always runs.
+    bool also;
+    // The one verdict of the scan that the row speaks of, if it keeps to one.
+    std::optional<LineVerdict> verdict;
+};
+
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // "\xEF\xBB\xBFForward_Speed 2": the rows after this one see the line
 // without the mark; what the line would do without it decides what the mark
@@ -135,10 +143,6 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding)
 
 bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::UnknownKey))
-    {
-        return false;
-    }
     Finding finding = LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
                                   Quoted(context.scanned.token) + " is no key");
     AdviseOnKey(GuessKey(context), finding);
@@ -147,10 +151,6 @@ bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings
 
 bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::TokenTooLong))
-    {
-        return false;
-    }
     Finding finding =
         LineFinding(context, FindingKind::TokenTooLong, Severity::Ignored,
                     "a first word of " + std::to_string(context.scanned.token.size()) +
@@ -167,8 +167,7 @@ bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findin
 bool DetectSectionHeader(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view token = context.scanned.token;
-    if (!IsVerdict(context, LineVerdict::NoNumber) || !token.starts_with('[') ||
-        !token.ends_with(']') || !IsBlank(context.scanned.rest))
+    if (!token.starts_with('[') || !token.ends_with(']') || !IsBlank(context.scanned.rest))
     {
         return false;
     }
@@ -210,8 +209,7 @@ bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findin
     const std::string_view value = TrimLeft(scanned.rest);
     const bool quoted = std::any_of(quoteMarks.begin(), quoteMarks.end(),
                                     [value](std::string_view m) { return value.starts_with(m); });
-    if (!IsVerdict(context, LineVerdict::NoNumber) || !quoted ||
-        SuggestKey(scanned.token).hint != KeyHint::Exact)
+    if (!quoted || SuggestKey(scanned.token).hint != KeyHint::Exact)
     {
         return false;
     }
@@ -237,7 +235,7 @@ bool StartsWithNotANumberWord(std::string_view text)
 bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view value = FirstWordOf(TrimLeft(context.scanned.rest));
-    if (!IsVerdict(context, LineVerdict::NoNumber) || !StartsWithNotANumberWord(value))
+    if (!StartsWithNotANumberWord(value))
     {
         return false;
     }
@@ -250,10 +248,6 @@ bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& find
 
 bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::NoNumber))
-    {
-        return false;
-    }
     const ScannedLine& scanned = context.scanned;
     const std::string_view next = FirstWordOf(TrimLeft(scanned.rest));
     const KeyGuess guess = GuessKey(context);
@@ -284,10 +278,6 @@ bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
 
 bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::OutOfRange))
-    {
-        return false;
-    }
     Finding finding = LineFinding(
         context, FindingKind::OutOfRange, Severity::Ignored,
         Clipped(context.scanned.number) + " is too large for the plug-in, so it skips the line",
@@ -297,10 +287,6 @@ bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings
 
 bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::ZeroFallingSpeed))
-    {
-        return false;
-    }
     const ScannedLine& scanned = context.scanned;
     const std::string_view rest = scanned.rest;
     const std::string refused = "a Falling_Speed of 0 is refused, as the fall is divided by it";
@@ -333,10 +319,6 @@ bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& fi
 // "//LiftUp_Speed 3": would the text after the slashes be a setting?
 bool DetectCommentedOutSetting(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::Comment))
-    {
-        return false;
-    }
     std::string_view body = context.text.substr(StartIn(context.text, context.scanned.token));
     while (body.starts_with('/'))
     {
@@ -362,27 +344,27 @@ bool DetectNumber(const LineContext& context, std::vector<Finding>& findings)
 // scan; then what the number says on an applied line; then what else the
 // line holds.
 constexpr std::array<LineDetectorRow, 21> lineDetectors = {{
-    {DetectCutAtNul, true},
-    {DetectByteOrderMark, false},
-    {DetectDisabledSetting, false},
-    {DetectNonBreakingSpace, false},
-    {DetectSectionHeader, false},
-    {DetectQuotedNumber, false},
-    {DetectNotANumberWord, false},
-    {DetectNoNumber, false},
-    {DetectTokenTooLong, false},
-    {DetectUnknownKey, false},
-    {DetectOutOfRange, false},
-    {DetectZeroFallingSpeed, false},
-    {DetectCommentedOutSetting, false},
-    {DetectNumber<ReadComma>, false},
-    {DetectNumber<ReadHexadecimal>, false},
-    {DetectNumber<ReadCutShort>, false},
-    {DetectNumber<ReadGlued>, false},
-    {DetectNumber<ReadTooSmall>, false},
-    {DetectLaterSettings, true},
-    {DetectSettingInRemark, true},
-    {DetectBareCarriageReturn, true},
+    {DetectCutAtNul, true, {}},
+    {DetectByteOrderMark, false, {}},
+    {DetectDisabledSetting, false, {}},
+    {DetectNonBreakingSpace, false, {}},
+    {DetectSectionHeader, false, LineVerdict::NoNumber},
+    {DetectQuotedNumber, false, LineVerdict::NoNumber},
+    {DetectNotANumberWord, false, LineVerdict::NoNumber},
+    {DetectNoNumber, false, LineVerdict::NoNumber},
+    {DetectTokenTooLong, false, LineVerdict::TokenTooLong},
+    {DetectUnknownKey, false, LineVerdict::UnknownKey},
+    {DetectOutOfRange, false, LineVerdict::OutOfRange},
+    {DetectZeroFallingSpeed, false, LineVerdict::ZeroFallingSpeed},
+    {DetectCommentedOutSetting, false, LineVerdict::Comment},
+    {DetectNumber<ReadComma>, false, LineVerdict::Applied},
+    {DetectNumber<ReadHexadecimal>, false, LineVerdict::Applied},
+    {DetectNumber<ReadCutShort>, false, LineVerdict::Applied},
+    {DetectNumber<ReadGlued>, false, LineVerdict::Applied},
+    {DetectNumber<ReadTooSmall>, false, LineVerdict::Applied},
+    {DetectLaterSettings, true, {}},
+    {DetectSettingInRemark, true, {}},
+    {DetectBareCarriageReturn, true, {}},
 }};
 
 } // namespace
@@ -408,6 +390,10 @@ void FindLineProblems(const LineContext& context, std::vector<Finding>& findings
     bool settled = false;
     for (const LineDetectorRow& row : lineDetectors)
     {
+        if (row.verdict && *row.verdict != context.scanned.verdict)
+        {
+            continue;
+        }
         if (row.also)
         {
             if (alsoRows)

@@ -23,20 +23,11 @@ struct LineContext
 
 LineContext LineContextFor(std::size_t lineNumber, std::string_view line);
 
-// A detector appends what it finds and says whether the line is settled.
-using LineDetector = bool (*)(const LineContext& context, std::vector<Finding>& findings);
-
-struct LineDetectorRow
-{
-    LineDetector detect;
-    // An "also" row speaks about its own part of the line and always runs.
-    bool also;
-};
-
-// Which finding wins on a line: the rows run in table order. Every "also"
-// row runs. Of the other rows, the first that returns true settles the
-// line's verdict, and no later one of them runs. Without alsoRows only the
-// line's verdict, as for a setting moved to a line of its own.
+// Which finding wins on a line: the rows run in table order, each only on
+// the verdict it speaks of. Every "also" row runs. Of the other rows, the
+// first that returns true settles the line's verdict, and no later one of
+// them runs. Without alsoRows only the line's verdict, as for a setting
+// moved to a line of its own.
 void FindLineProblems(const LineContext& context, std::vector<Finding>& findings,
                       bool alsoRows = true);
 

@@ -310,10 +310,6 @@ bool SettleNumberReading(const LineContext& context, NumberReader read,
                          std::vector<Finding>& findings)
 {
     const ScannedLine& scanned = context.scanned;
-    if (scanned.verdict != LineVerdict::Applied)
-    {
-        return false;
-    }
     std::optional<NumberReading> reading = read(scanned.number, scanned.rest);
     if (!reading)
     {
