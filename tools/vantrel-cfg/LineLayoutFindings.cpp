@@ -18,12 +18,6 @@ bool IsSettingSeparator(char c)
     return IsSettingsWhiteSpace(c) || c == ',';
 }
 
-bool IsRem(std::string_view word)
-{
-    return word.size() == 3 && (word[0] == 'R' || word[0] == 'r') &&
-           (word[1] == 'E' || word[1] == 'e') && (word[2] == 'M' || word[2] == 'm');
-}
-
 // The comment marks players bring from other formats, which the plug-in does
 // not know; "/*" comes before the "/" it begins with.
 constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";", "'", "/"};
@@ -32,7 +26,7 @@ constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";"
 // format: "#", ";", "--", "'", "/*", a single "/", or the word REM.
 std::string_view LineCommentMarker(std::string_view token)
 {
-    if (IsRem(token))
+    if (EditDistanceIgnoringCase(token, "REM") == 0)
     {
         return token;
     }
@@ -175,31 +169,16 @@ std::string_view DisabledBody(std::string_view text, std::string_view token,
             body.remove_prefix(1);
         }
     }
-    body = TrimLeft(body);
-    if (marker == "/*")
-    {
-        const std::size_t close = body.rfind("*/");
-        if (close != std::string_view::npos)
-        {
-            body = body.substr(0, close);
-        }
-        while (!body.empty() && IsSettingsWhiteSpace(body.back()))
-        {
-            body.remove_suffix(1);
-        }
-    }
-    return body;
+    // A closing "*/" after the number changes nothing the plug-in reads.
+    return TrimLeft(body);
 }
 
-// What follows the number (or the token) on a line, up to a bare carriage
-// return, whose lines are the joined-lines row's.
+// What follows the number (or the token) on a line that holds one, up to a
+// bare carriage return, whose lines are the joined-lines row's.
 std::string_view AfterSetting(const LineContext& context)
 {
-    const ScannedLine& scanned = context.scanned;
-    const std::string_view after = scanned.number.empty()
-                                       ? AfterToken(context.text, scanned)
-                                       : context.text.substr(EndIn(context.text, scanned.number));
-    return after.substr(0, after.find('\r'));
+    const std::string_view rest = context.scanned.rest;
+    return rest.substr(0, rest.find('\r'));
 }
 
 bool HoldsSettings(const LineContext& context)
@@ -350,19 +329,15 @@ bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& fi
         return false;
     }
     const bool utf8 = text.find(utf8NonBreakingSpace) != std::string_view::npos;
-    std::string candidate;
-    for (std::size_t i = 0; i < text.size(); ++i)
+    // Each one a space: the UTF-8 form loses its first byte, then every A0
+    // byte becomes a space.
+    std::string candidate(text);
+    for (std::size_t at = candidate.find(utf8NonBreakingSpace); at != std::string::npos;
+         at = candidate.find(utf8NonBreakingSpace, at))
     {
-        if (text.substr(i).starts_with(utf8NonBreakingSpace))
-        {
-            candidate += ' ';
-            ++i;
-        }
-        else
-        {
-            candidate += text[i] == '\xA0' ? ' ' : text[i];
-        }
+        candidate.erase(at, 1);
     }
+    std::replace(candidate.begin(), candidate.end(), '\xA0', ' ');
     const ScannedLine meant = ScanSettingsLine(candidate);
     if (meant.verdict != LineVerdict::Applied)
     {
@@ -383,27 +358,15 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
 {
     const std::string_view text = context.text;
     const ScannedLine& scanned = context.scanned;
-    if (text.find('\r') == std::string_view::npos)
-    {
-        return false;
-    }
-    std::size_t readUpTo = 0;
-    if (!scanned.number.empty())
-    {
-        readUpTo = EndIn(text, scanned.number);
-    }
-    else if (!scanned.token.empty())
-    {
-        readUpTo = EndIn(text, scanned.token);
-    }
+    // Where the plug-in stops reading: after the number, or the token.
+    const std::size_t readUpTo = scanned.token.empty() ? 0 : StartIn(text, scanned.rest);
     std::vector<std::string_view> hidden;
     bool costs = false;
     for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;)
     {
         const std::size_t start = cr + 1;
         const std::size_t next = text.find('\r', start);
-        const std::string_view segment = text.substr(
-            start, next == std::string_view::npos ? std::string_view::npos : next - start);
+        const std::string_view segment = text.substr(start, next - start);
         if (start >= readUpTo && !IsBlank(segment))
         {
             hidden.push_back(segment);

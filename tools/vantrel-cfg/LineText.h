@@ -34,24 +34,20 @@ inline std::size_t DigitsAt(std::string_view text, std::size_t from)
     return RunAt(text, from, IsDigit);
 }
 
+inline bool IsNotWhiteSpace(char c)
+{
+    return !IsSettingsWhiteSpace(c);
+}
+
 inline std::string_view TrimLeft(std::string_view text)
 {
-    while (!text.empty() && IsSettingsWhiteSpace(text.front()))
-    {
-        text.remove_prefix(1);
-    }
-    return text;
+    return text.substr(RunAt(text, 0, IsSettingsWhiteSpace));
 }
 
 // text up to its first white space.
 inline std::string_view FirstWordOf(std::string_view text)
 {
-    std::size_t end = 0;
-    while (end < text.size() && !IsSettingsWhiteSpace(text[end]))
-    {
-        ++end;
-    }
-    return text.substr(0, end);
+    return text.substr(0, RunAt(text, 0, IsNotWhiteSpace));
 }
 
 inline bool IsBlank(std::string_view text)

@@ -65,28 +65,20 @@ std::size_t ThousandsGroups(std::string_view number, std::string_view rest)
 
 std::string WithoutCharacter(std::string_view text, char removed)
 {
-    std::string kept;
-    for (const char c : text)
-    {
-        if (c != removed)
-        {
-            kept += c;
-        }
-    }
+    std::string kept(text);
+    std::erase(kept, removed);
     return kept;
 }
 
-// "5.000.000": groups of three digits behind full stops; the plug-in takes
-// the first full stop for the decimal mark. length: how much of rest.
-bool FullStopGroups(std::string_view number, std::string_view rest, std::size_t& length)
+// Letters a quick hand types for a digit: O and o for 0, l and I for 1.
+char DigitForSlip(char c)
 {
-    if (!IsFullStopGrouped(Unsigned(number)))
-    {
-        return false;
-    }
-    length = GroupsLength(rest, '.');
-    return length > 0;
+    return c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : '\0';
 }
+
+// Characters that read as part of a number to a player; the plug-in stops
+// at each of them.
+constexpr std::string_view partsOfNumbers = ",.ex/%";
 
 } // namespace
 
@@ -189,7 +181,10 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
             }
         }
     }
-    if (FullStopGroups(number, rest, length))
+    // "5.000.000": groups of three digits behind full stops; the plug-in
+    // takes the first full stop for the decimal mark.
+    length = IsFullStopGrouped(digits) ? GroupsLength(rest, '.') : 0;
+    if (length > 0)
     {
         std::string reading =
             WithoutCharacter(std::string(number) + std::string(rest.substr(0, length)), '.');
@@ -245,21 +240,6 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
     return std::nullopt;
 }
 
-namespace
-{
-
-// Letters a quick hand types for a digit: O and o for 0, l and I for 1.
-char DigitForSlip(char c)
-{
-    return c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : '\0';
-}
-
-// Characters that read as part of a number to a player; the plug-in stops
-// at each of them.
-constexpr std::string_view partsOfNumbers = ",.ex/%";
-
-} // namespace
-
 // One rule for whatever touches the number with no white space between: a
 // slip of the keyboard or a piece of a number changes what was meant; a
 // unit or a suffix is ignored as the player expects, and only noted.
@@ -273,9 +253,7 @@ std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view
     {
         return std::nullopt;
     }
-    const std::string_view glued = rest.substr(
-        0, static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), IsSettingsWhiteSpace) -
-                                    rest.begin()));
+    const std::string_view glued = FirstWordOf(rest);
     const std::string shown = Quoted(glued.substr(0, 1));
     if (DigitForSlip(glued[0]) != '\0')
     {
