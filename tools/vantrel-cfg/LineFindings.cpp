@@ -428,16 +428,27 @@ void Offer(Finding& finding, const std::string& line)
     }
 }
 
-void OfferRebuilt(Finding& finding, const std::string& line)
+std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& line)
 {
     std::vector<Finding> own;
-    FindLineProblems(LineContextFor(finding.lineNumber, line), own, false);
+    FindLineProblems(LineContextFor(lineNumber, line), own, false);
     if (own.empty() || own.front().severity == Severity::Note)
     {
-        Offer(finding, line);
-        return;
+        return std::nullopt;
     }
-    finding.write = own.front().write;
+    return own.front();
+}
+
+void OfferRebuilt(Finding& finding, const std::string& line)
+{
+    if (const std::optional<Finding> trouble = OwnTrouble(finding.lineNumber, line))
+    {
+        finding.write = trouble->write;
+    }
+    else
+    {
+        Offer(finding, line);
+    }
 }
 
 std::string SettingText(const ScannedLine& scanned)

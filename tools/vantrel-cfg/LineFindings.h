@@ -4,6 +4,7 @@
 #include "tools/vantrel-cfg/Finding.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ bool Settle(std::vector<Finding>& findings, Finding finding);
 
 // Offers line to write only when the plug-in applies it.
 void Offer(Finding& finding, const std::string& line);
+
+// What keeps a line rebuilt from what the player wrote from reading as
+// meant: the finding of its own verdict, unless that is only a note.
+std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& line);
 
 // Offers a line rebuilt from what the player wrote, once it reads as meant:
 // when the line has troubles of its own ("Falling_Speed 2,5"), their lines

@@ -69,20 +69,14 @@ std::size_t TrailingCommentStart(std::string_view after)
     return std::string_view::npos;
 }
 
-bool IsKeyCharacter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 // A key, in any letter case, a number after it, and the line that sets it.
 struct LaterSetting
 {
-    SettingKey key;
-    KeyHint hint = KeyHint::None;
-    std::string line;    // the key as the plug-in spells it, a space and the number
-    std::size_t end = 0; // where the number ends in the text it was read from
-    std::string written; // the text from the key to the end of the number, as written
-    std::string moved;   // the key and the whole word of the number, as on a line of its own
+    std::string line;     // the key as the plug-in spells it, a space and the number
+    std::size_t end = 0;  // where the number ends in the text it was read from
+    std::string written;  // the text from the key to the end of the number, as written
+    std::string moved;    // the key and the whole word of the number, as on a line of its own
+    bool respelt = false; // the key is in another letter case, or a separator follows it
 };
 
 // "Falling_Speed 2", "falling_speed 2", "Falling_Speed=2", "(Falling_Speed: 2":
@@ -90,61 +84,47 @@ struct LaterSetting
 // look like a setting that does nothing.
 std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
 {
-    const std::size_t nameStart = static_cast<std::size_t>(
-        std::find_if(word.begin(), word.end(),
-                     [](char c) { return IsKeyCharacter(c) || IsDigit(c); }) -
-        word.begin());
+    constexpr std::string_view keyCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
+    const std::size_t nameStart = word.find_first_of(keyCharacters);
     const std::string_view before = word.substr(0, nameStart);
-    if (nameStart == word.size() || IsDigit(word[nameStart]) ||
-        std::any_of(before.begin(), before.end(), IsSettingsWhiteSpace))
+    if (nameStart == std::string_view::npos ||
+        std::any_of(before.begin(), before.end(),
+                    [](char c) { return IsDigit(c) || IsSettingsWhiteSpace(c); }))
     {
         return std::nullopt;
     }
-    const std::size_t nameEnd = static_cast<std::size_t>(
-        std::find_if_not(word.begin() + static_cast<std::ptrdiff_t>(nameStart), word.end(),
-                         IsKeyCharacter) -
-        word.begin());
+    const std::size_t nameEnd =
+        std::min(word.find_first_not_of(keyCharacters, nameStart), word.size());
     const KeySuggestion name = SuggestKey(word.substr(nameStart, nameEnd - nameStart));
     if (name.hint != KeyHint::Exact && name.hint != KeyHint::Case)
     {
         return std::nullopt;
     }
-    LaterSetting later{
-        *name.key, name.hint == KeyHint::Case ? KeyHint::Case : KeyHint::None, {}, 0, {}, {}};
-    std::size_t valueStart = nameEnd;
-    while (valueStart < word.size() && IsSettingsWhiteSpace(word[valueStart]))
-    {
-        ++valueStart;
-    }
-    if (valueStart < word.size() && (word[valueStart] == '=' || word[valueStart] == ':'))
-    {
-        ++valueStart;
-        if (later.hint == KeyHint::None)
-        {
-            later.hint = KeyHint::Separator;
-        }
-    }
-    const std::string candidate =
-        std::string(KeyName(later.key)) + " " + std::string(word.substr(valueStart));
+    std::size_t valueStart = nameEnd + RunAt(word, nameEnd, IsSettingsWhiteSpace);
+    const bool separator =
+        valueStart < word.size() && (word[valueStart] == '=' || word[valueStart] == ':');
+    valueStart += separator ? 1 : 0;
+    const std::string key = std::string(KeyName(*name.key)) + " ";
+    const std::string candidate = key + std::string(word.substr(valueStart));
     const ScannedLine scanned = ScanSettingsLine(candidate);
     if (scanned.verdict != LineVerdict::Applied)
     {
         return std::nullopt;
     }
-    const std::size_t numberEnd = EndIn(candidate, scanned.number);
-    later.line = std::string(KeyName(later.key)) + " " + std::string(scanned.number);
-    later.end = valueStart + numberEnd - KeyName(later.key).size() - 1;
+    LaterSetting later;
+    later.line = SettingText(scanned);
+    later.end = valueStart + EndIn(candidate, scanned.number) - key.size();
     later.written = word.substr(nameStart, later.end - nameStart);
     // "LiftUp_Speed 1,000, ...": the number as the player wrote it, without
     // the comma that lists the next setting.
     const std::size_t numberStart = StartIn(candidate, scanned.number);
-    const auto wordEnd = std::find_if(candidate.begin() + static_cast<std::ptrdiff_t>(numberStart),
-                                      candidate.end(), IsSettingsWhiteSpace);
-    later.moved = candidate.substr(0, static_cast<std::size_t>(wordEnd - candidate.begin()));
+    later.moved = candidate.substr(0, numberStart + RunAt(candidate, numberStart, IsNotWhiteSpace));
     while (later.moved.ends_with(','))
     {
         later.moved.pop_back();
     }
+    later.respelt = name.hint == KeyHint::Case || separator;
     return later;
 }
 
@@ -248,25 +228,22 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
         {
             continue;
         }
-        const std::string shown = later->hint == KeyHint::None ? later->moved : later->written;
+        const std::string shown = later->respelt ? later->written : later->moved;
         Finding finding =
             LineFinding(context, FindingKind::LaterSetting, Severity::Ignored,
                         "one setting per line: " + Quoted(shown) + " after the first does nothing");
         // On a line of its own the number keeps its own troubles: "1,000" is
         // still 1 there, so the fix offers the readings, never a silent 1.
-        const LineContext moved = LineContextFor(context.lineNumber, later->moved);
-        std::vector<Finding> own;
-        FindLineProblems(moved, own, false);
-        if (own.empty() || own.front().severity == Severity::Note)
+        if (const std::optional<Finding> trouble = OwnTrouble(context.lineNumber, later->moved))
         {
-            finding.fix = "put it on a line of its own";
-            Offer(finding, later->line);
+            finding.detail = "on a line of its own: " + trouble->headline;
+            finding.write = trouble->write;
+            finding.fix = finding.write.empty() ? trouble->fix : "";
         }
         else
         {
-            finding.detail = "on a line of its own: " + own.front().headline;
-            finding.write = own.front().write;
-            finding.fix = finding.write.empty() ? own.front().fix : "";
+            finding.fix = "put it on a line of its own";
+            Offer(finding, later->line);
         }
         findings.push_back(std::move(finding));
         const ScannedLine alone = ScanSettingsLine(later->line);
