@@ -72,7 +72,6 @@ CheckReport CheckSettings(std::istream& in)
     }
 
     // The last line that names a key wins; every earlier one is overridden.
-    std::array<std::size_t, settingKeyNames.size()> lineOf{};
     for (std::size_t key = 0; key < appliedLines.size(); ++key)
     {
         const std::vector<std::size_t>& lines = appliedLines[key];
@@ -81,9 +80,9 @@ CheckReport CheckSettings(std::istream& in)
             report.findings.push_back(OverriddenFinding(
                 lines[i], lines.back(), static_cast<SettingKey>(key), lastNumber[key]));
         }
-        lineOf[key] = report.effective[key].line;
     }
-    FindValueFindings(settings, lineOf, report.findings);
+    const std::vector<Finding> values = ValueFindings(report);
+    report.findings.insert(report.findings.end(), values.begin(), values.end());
 
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b)
