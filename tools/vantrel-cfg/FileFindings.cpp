@@ -5,6 +5,7 @@
 #include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/KeySuggestion.h"
 #include "tools/vantrel-cfg/LineFindings.h"
+#include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@
 
 namespace
 {
-
-bool IsTailByte(char c)
-{
-    return c == '\0' || IsSettingsWhiteSpace(c) || c == '\n';
-}
 
 // The file's bytes again, its lines joined by line feeds: whether the last
 // line had one matters to no count here.
@@ -36,7 +32,7 @@ std::string Joined(const std::vector<std::string>& lines)
 std::size_t TailStart(std::string_view bytes)
 {
     std::size_t start = bytes.size();
-    while (start > 0 && IsTailByte(bytes[start - 1]))
+    while (start > 0 && IsBlankOrNul(bytes[start - 1]))
     {
         --start;
     }
@@ -63,13 +59,13 @@ const char* SixteenBitEncoding(std::string_view text)
 // Control bytes other than white space, NUL among them.
 std::size_t ControlBytes(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(),
-        [](char c)
-        {
-            const auto byte = static_cast<unsigned char>(c);
-            return (byte < 0x20 && !IsSettingsWhiteSpace(c) && c != '\n') || byte == 0x7F;
-        }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(),
+                      [](char c)
+                      {
+                          const auto byte = static_cast<unsigned char>(c);
+                          return (byte < 0x20 && !IsSettingsWhiteSpace(c)) || byte == 0x7F;
+                      }));
 }
 
 Finding FileFinding(std::size_t line, FindingKind kind, Severity severity, std::string headline)

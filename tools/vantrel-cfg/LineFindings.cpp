@@ -73,7 +73,7 @@ struct KeyGuess
 KeyGuess GuessKey(const LineContext& context)
 {
     const ScannedLine& scanned = context.scanned;
-    const std::string_view afterToken = AfterToken(context.text, scanned);
+    const std::string_view afterToken = context.text.substr(EndIn(context.text, scanned.token));
     const KeySuggestion suggestion = SuggestKey(scanned.token);
     KeyGuess guess;
     guess.hint = suggestion.hint;
@@ -220,22 +220,11 @@ bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findin
     return Settle(findings, std::move(finding));
 }
 
-bool StartsWithNotANumberWord(std::string_view text)
-{
-    if (text.starts_with('+') || text.starts_with('-'))
-    {
-        text.remove_prefix(1);
-    }
-    std::string word(text.substr(0, 3));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-    return word == "inf" || word == "nan";
-}
-
 bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view value = FirstWordOf(TrimLeft(context.scanned.rest));
-    if (!StartsWithNotANumberWord(value))
+    const std::string_view word = Unsigned(value).substr(0, 3);
+    if (EditDistanceIgnoringCase(word, "inf") != 0 && EditDistanceIgnoringCase(word, "nan") != 0)
     {
         return false;
     }
@@ -422,7 +411,7 @@ bool Settle(std::vector<Finding>& findings, Finding finding)
 
 void Offer(Finding& finding, const std::string& line)
 {
-    if (IsApplied(line))
+    if (ScanSettingsLine(line).verdict == LineVerdict::Applied)
     {
         finding.write.push_back(line);
     }

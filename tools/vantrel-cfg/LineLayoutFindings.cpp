@@ -383,8 +383,7 @@ bool DetectCutAtNul(const LineContext& context, std::vector<Finding>& findings)
     }
     const std::string_view lost = line.substr(nul);
     // A line padded with NUL bytes loses nothing.
-    if (std::all_of(lost.begin(), lost.end(),
-                    [](char c) { return c == '\0' || IsSettingsWhiteSpace(c); }))
+    if (std::all_of(lost.begin(), lost.end(), IsBlankOrNul))
     {
         return false;
     }

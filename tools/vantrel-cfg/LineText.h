@@ -50,6 +50,17 @@ inline std::string_view FirstWordOf(std::string_view text)
     return text.substr(0, RunAt(text, 0, IsNotWhiteSpace));
 }
 
+// What a NUL tail is made of: the bytes of a line the plug-in never reads.
+inline bool IsBlankOrNul(char c)
+{
+    return c == '\0' || IsSettingsWhiteSpace(c);
+}
+
+inline std::string_view Unsigned(std::string_view number)
+{
+    return number.starts_with('+') || number.starts_with('-') ? number.substr(1) : number;
+}
+
 inline bool IsBlank(std::string_view text)
 {
     return TrimLeft(text).empty();
@@ -66,20 +77,10 @@ inline std::size_t EndIn(std::string_view text, std::string_view part)
     return StartIn(text, part) + part.size();
 }
 
-inline std::string_view AfterToken(std::string_view text, const ScannedLine& scanned)
-{
-    return scanned.token.empty() ? text : text.substr(EndIn(text, scanned.token));
-}
-
 // A player's text inside a headline, cut so that the headline stays one line.
 inline std::string Clipped(std::string_view text)
 {
     constexpr std::size_t longest = 16;
     return text.size() <= longest ? std::string(text)
                                   : std::string(text.substr(0, longest - 3)) + "...";
-}
-
-inline bool IsApplied(std::string_view line)
-{
-    return ScanSettingsLine(line).verdict == LineVerdict::Applied;
 }

@@ -17,11 +17,6 @@
 namespace
 {
 
-std::string_view Unsigned(std::string_view number)
-{
-    return number.starts_with('+') || number.starts_with('-') ? number.substr(1) : number;
-}
-
 // 1 to 3 digits and nothing else: the first group of a grouped number.
 bool IsLeadingGroup(std::string_view digits)
 {
