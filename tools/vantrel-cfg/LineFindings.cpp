@@ -116,8 +116,8 @@ KeyGuess GuessKey(const LineContext& context)
 }
 
 // What to say of a token that is no key, after the headline, and what to
-// write.
-void AdviseOnKey(const KeyGuess& guess, Finding& finding)
+// write; unguessed is the fix when no key is near.
+void AdviseOnKey(const KeyGuess& guess, Finding& finding, const char* unguessed)
 {
     switch (guess.hint)
     {
@@ -135,7 +135,7 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding)
         break;
     case KeyHint::Exact:
     case KeyHint::None:
-        finding.fix = "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed";
+        finding.fix = unguessed;
         return;
     }
     OfferRebuilt(finding, guess.line);
@@ -145,7 +145,8 @@ bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings
 {
     Finding finding = LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
                                   Quoted(context.scanned.token) + " is no key");
-    AdviseOnKey(GuessKey(context), finding);
+    AdviseOnKey(GuessKey(context), finding,
+                "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed");
     return Settle(findings, std::move(finding));
 }
 
@@ -155,11 +156,7 @@ bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findin
         LineFinding(context, FindingKind::TokenTooLong, Severity::Ignored,
                     "a first word of " + std::to_string(context.scanned.token.size()) +
                         " characters (over " + std::to_string(maxKeyTokenLength) + ") is skipped");
-    const KeyGuess guess = GuessKey(context);
-    if (guess.hint != KeyHint::None)
-    {
-        AdviseOnKey(guess, finding);
-    }
+    AdviseOnKey(GuessKey(context), finding, "");
     return Settle(findings, std::move(finding));
 }
 
@@ -254,14 +251,7 @@ bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
         headline = Quoted(next) + " after " + Quoted(scanned.token) + " is not a number";
     }
     Finding finding = LineFinding(context, FindingKind::NoNumber, Severity::Ignored, headline);
-    if (guess.hint == KeyHint::None || guess.hint == KeyHint::Exact)
-    {
-        finding.fix = "write a number such as 2, -0.5 or 1.5e1 after the key";
-    }
-    else
-    {
-        AdviseOnKey(guess, finding);
-    }
+    AdviseOnKey(guess, finding, "write a number such as 2, -0.5 or 1.5e1 after the key");
     return Settle(findings, std::move(finding));
 }
 
