@@ -272,7 +272,7 @@ bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& fi
     Finding finding =
         LineFinding(context, FindingKind::ZeroFallingSpeed, Severity::Ignored, refused);
     finding.fix = "1 keeps the game's own falling speed; more than 1 falls slower";
-    if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1]))
+    if (MarkThenDigit(rest, ','))
     {
         // "Falling_Speed 0,5": the zero is the comma's doing.
         const std::string meant =

@@ -135,19 +135,9 @@ std::string_view DisabledBody(std::string_view text, std::string_view token,
 {
     std::string_view body = text.substr(StartIn(text, token) + marker.size());
     // "##", ";;" and "----" are one mark, as their writer meant.
-    if (marker.size() == 1 && marker != "/")
+    if (std::string_view("#;'-").find(marker.back()) != std::string_view::npos)
     {
-        while (body.starts_with(marker))
-        {
-            body.remove_prefix(1);
-        }
-    }
-    else if (marker == "--")
-    {
-        while (body.starts_with('-'))
-        {
-            body.remove_prefix(1);
-        }
+        body.remove_prefix(std::min(body.find_first_not_of(marker.back()), body.size()));
     }
     // A closing "*/" after the number changes nothing the plug-in reads.
     return TrimLeft(body);

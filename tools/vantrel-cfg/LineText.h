@@ -34,6 +34,12 @@ inline std::size_t DigitsAt(std::string_view text, std::size_t from)
     return RunAt(text, from, IsDigit);
 }
 
+// mark at position from of text, and a digit right after it, as in ",5".
+inline bool MarkThenDigit(std::string_view text, char mark, std::size_t from = 0)
+{
+    return text.size() > from + 1 && text[from] == mark && IsDigit(text[from + 1]);
+}
+
 inline bool IsNotWhiteSpace(char c)
 {
     return !IsSettingsWhiteSpace(c);

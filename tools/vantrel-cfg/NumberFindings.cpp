@@ -55,7 +55,7 @@ std::size_t ThousandsGroups(std::string_view number, std::string_view rest)
     }
     const std::size_t length = GroupsLength(rest, ',');
     rest.remove_prefix(length);
-    return rest.starts_with(',') && rest.size() > 1 && IsDigit(rest[1]) ? 0 : length / 4;
+    return MarkThenDigit(rest, ',') ? 0 : length / 4;
 }
 
 std::string WithoutCharacter(std::string_view text, char removed)
@@ -80,7 +80,7 @@ constexpr std::string_view partsOfNumbers = ",.ex/%";
 // "5,1" is 5 to the plug-in; "1,000" is 1, and may mean a thousand or one.
 std::optional<NumberReading> ReadComma(std::string_view number, std::string_view rest)
 {
-    if (rest.size() < 2 || rest[0] != ',' || !IsDigit(rest[1]))
+    if (!MarkThenDigit(rest, ','))
     {
         return std::nullopt;
     }
@@ -184,7 +184,7 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
         std::string reading =
             WithoutCharacter(std::string(number) + std::string(rest.substr(0, length)), '.');
         // "5.000.000,5": and a decimal comma after them.
-        if (rest.size() > length + 1 && rest[length] == ',' && IsDigit(rest[length + 1]))
+        if (MarkThenDigit(rest, ',', length))
         {
             const std::size_t fraction = DigitsAt(rest, length + 1);
             reading += "." + std::string(rest.substr(length + 1, fraction));
@@ -192,7 +192,7 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
         }
         return NumberReading{FindingKind::DigitGroups, length, groupsWhy, {reading}, groupsFix};
     }
-    if (rest.size() >= 2 && rest[0] == '.' && IsDigit(rest[1]))
+    if (MarkThenDigit(rest, '.'))
     {
         return NumberReading{FindingKind::SecondFullStop,
                              1 + DigitsAt(rest, 1),
@@ -200,8 +200,7 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
                              {},
                              "write one number, with one full stop at most"};
     }
-    if (DigitsAt(digits, 0) == digits.size() && rest.size() >= 2 && rest[0] == '/' &&
-        IsDigit(rest[1]))
+    if (DigitsAt(digits, 0) == digits.size() && MarkThenDigit(rest, '/'))
     {
         length = 1 + DigitsAt(rest, 1);
         // strtod, not stod: a denominator of a hundred digits is no error here.
