@@ -108,21 +108,19 @@ std::optional<NumberReading> ReadComma(std::string_view number, std::string_view
     }
     const std::string thousands =
         std::string(number) + WithoutCharacter(rest.substr(0, 4 * groups), ',');
+    NumberReading reading{FindingKind::ThousandsSeparator,
+                          4 * groups,
+                          "a comma ends the number",
+                          {thousands},
+                          "write the number without commas"};
     // "1,000,000" has no decimal reading.
-    if (groups > 1 || decimal.empty())
+    if (groups == 1 && !decimal.empty())
     {
-        return NumberReading{FindingKind::ThousandsSeparator,
-                             4 * groups,
-                             "a comma ends the number",
-                             {thousands},
-                             "write the number without commas"};
+        reading.numbers.push_back(decimal);
+        reading.fix =
+            "the first if you mean " + thousands + ", the second if the comma is a decimal mark";
     }
-    return NumberReading{FindingKind::ThousandsSeparator,
-                         4,
-                         "a comma ends the number",
-                         {thousands, decimal},
-                         "the first if you mean " + thousands +
-                             ", the second if the comma is a decimal mark"};
+    return reading;
 }
 
 std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::string_view rest)
@@ -152,45 +150,31 @@ std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::strin
 // meant to be, when that is beyond doubt.
 std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_view rest)
 {
-    if (rest.empty())
-    {
-        return std::nullopt;
-    }
     const std::string_view digits = Unsigned(number);
-    constexpr const char* groupsWhy = "a separator ends the number";
-    constexpr const char* groupsFix = "write the number without separators";
-    std::size_t length = 0;
-    if (IsLeadingGroup(digits))
+    // "1 000", "1_000", "1'000", and "5.000.000", where the plug-in takes the
+    // first full stop for the decimal mark.
+    for (const char separator : {' ', '_', '\'', '.'})
     {
-        for (const char separator : {' ', '_', '\''})
+        const bool grouped = separator == '.' ? IsFullStopGrouped(digits) : IsLeadingGroup(digits);
+        std::size_t length = grouped ? GroupsLength(rest, separator) : 0;
+        if (length == 0)
         {
-            length = GroupsLength(rest, separator);
-            if (length > 0)
-            {
-                return NumberReading{
-                    FindingKind::DigitGroups,
-                    length,
-                    groupsWhy,
-                    {std::string(number) + WithoutCharacter(rest.substr(0, length), separator)},
-                    groupsFix};
-            }
+            continue;
         }
-    }
-    // "5.000.000": groups of three digits behind full stops; the plug-in
-    // takes the first full stop for the decimal mark.
-    length = IsFullStopGrouped(digits) ? GroupsLength(rest, '.') : 0;
-    if (length > 0)
-    {
         std::string reading =
-            WithoutCharacter(std::string(number) + std::string(rest.substr(0, length)), '.');
+            WithoutCharacter(std::string(number) + std::string(rest.substr(0, length)), separator);
         // "5.000.000,5": and a decimal comma after them.
-        if (MarkThenDigit(rest, ',', length))
+        if (separator == '.' && MarkThenDigit(rest, ',', length))
         {
             const std::size_t fraction = DigitsAt(rest, length + 1);
             reading += "." + std::string(rest.substr(length + 1, fraction));
             length += 1 + fraction;
         }
-        return NumberReading{FindingKind::DigitGroups, length, groupsWhy, {reading}, groupsFix};
+        return NumberReading{FindingKind::DigitGroups,
+                             length,
+                             "a separator ends the number",
+                             {reading},
+                             "write the number without separators"};
     }
     if (MarkThenDigit(rest, '.'))
     {
@@ -202,7 +186,7 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
     }
     if (DigitsAt(digits, 0) == digits.size() && MarkThenDigit(rest, '/'))
     {
-        length = 1 + DigitsAt(rest, 1);
+        const std::size_t length = 1 + DigitsAt(rest, 1);
         // strtod, not stod: a denominator of a hundred digits is no error here.
         const double numerator = std::strtod(std::string(digits).c_str(), nullptr);
         const double divisor =
@@ -222,11 +206,10 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
                              {reading},
                              "write the fraction as a decimal number"};
     }
-    if (rest[0] == 'e' || rest[0] == 'E')
+    if (rest.starts_with('e') || rest.starts_with('E'))
     {
-        length = rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
         return NumberReading{FindingKind::DanglingExponent,
-                             length,
+                             rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2u : 1u,
                              "an \"e\" needs digits after it",
                              {std::string(number)},
                              "write the exponent's digits, as in 1e3"};
