@@ -327,7 +327,8 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
     const ScannedLine& scanned = context.scanned;
     // Where the plug-in stops reading: after the number, or the token.
     const std::size_t readUpTo = scanned.token.empty() ? 0 : StartIn(text, scanned.rest);
-    std::vector<std::string_view> hidden;
+    std::size_t hidden = 0;
+    std::string unread = "it never reads";
     bool costs = false;
     for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;)
     {
@@ -336,43 +337,33 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
         const std::string_view segment = text.substr(start, next - start);
         if (start >= readUpTo && !IsBlank(segment))
         {
-            hidden.push_back(segment);
+            unread += (hidden++ == 0 ? " " : ", ") + Quoted(segment);
             const LineVerdict verdict = ScanSettingsLine(segment).verdict;
             costs = costs || (verdict != LineVerdict::Blank && verdict != LineVerdict::Comment);
         }
         cr = next;
     }
-    if (hidden.empty())
+    if (hidden == 0)
     {
         return false;
     }
     Finding finding = LineFinding(context, FindingKind::BareCarriageReturn,
                                   costs ? Severity::Ignored : Severity::Note,
                                   "line breaks the plug-in does not see join " +
-                                      std::to_string(hidden.size() + 1) + " lines into this one");
-    finding.detail = "it never reads";
-    for (std::size_t i = 0; i < hidden.size(); ++i)
-    {
-        finding.detail += (i == 0 ? " " : ", ") + Quoted(hidden[i]);
-    }
-    if (costs)
-    {
-        finding.fix = "save with Windows line ends (Notepad++: Edit > EOL Conversion > Windows)";
-    }
+                                      std::to_string(hidden + 1) + " lines into this one",
+                                  costs ? "save with Windows line ends (Notepad++: Edit > EOL "
+                                          "Conversion > Windows)"
+                                        : "");
+    finding.detail = std::move(unread);
     findings.push_back(std::move(finding));
     return false;
 }
 
 bool DetectCutAtNul(const LineContext& context, std::vector<Finding>& findings)
 {
-    const std::string_view line = context.line;
-    const std::size_t nul = line.find('\0');
-    if (nul == std::string_view::npos)
-    {
-        return false;
-    }
-    const std::string_view lost = line.substr(nul);
-    // A line padded with NUL bytes loses nothing.
+    // What the plug-in does not read; a line padded with NUL bytes loses
+    // nothing.
+    const std::string_view lost = context.line.substr(EndIn(context.line, context.text));
     if (std::all_of(lost.begin(), lost.end(), IsBlankOrNul))
     {
         return false;
