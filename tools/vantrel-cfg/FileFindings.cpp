@@ -1,7 +1,6 @@
 #include "tools/vantrel-cfg/FileFindings.h"
 
 #include "settings/SettingsApply.h"
-#include "settings/SettingsReader.h"
 #include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/KeySuggestion.h"
 #include "tools/vantrel-cfg/LineFindings.h"
