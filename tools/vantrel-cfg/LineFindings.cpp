@@ -26,8 +26,6 @@ struct LineDetectorRow
     std::optional<LineVerdict> verdict;
 };
 
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
-
 // "\xEF\xBB\xBFForward_Speed 2": the rows after this one see the line
 // without the mark; what the line would do without it decides what the mark
 // costs.
@@ -369,20 +367,12 @@ void FindLineProblems(const LineContext& context, std::vector<Finding>& findings
     bool settled = false;
     for (const LineDetectorRow& row : lineDetectors)
     {
-        if (row.verdict && *row.verdict != context.scanned.verdict)
+        const bool runs = row.also ? alsoRows : !settled;
+        if (runs && (!row.verdict || *row.verdict == context.scanned.verdict))
         {
-            continue;
-        }
-        if (row.also)
-        {
-            if (alsoRows)
-            {
-                row.detect(context, findings);
-            }
-        }
-        else if (!settled)
-        {
-            settled = row.detect(context, findings);
+            // What an "also" row says settles nothing.
+            const bool settles = row.detect(context, findings);
+            settled = settled || (settles && !row.also);
         }
     }
 }

@@ -8,6 +8,9 @@
 
 // Small text helpers the line detectors share. White space is the plug-in's.
 
+// The mark some editors put at the start of a file saved as UTF-8.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 inline bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';

@@ -1,5 +1,6 @@
 #include "tools/vantrel-cfg/ReportPrinter.h"
 
+#include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
 #include "tools/vantrel-cfg/VisibleText.h"
 
@@ -63,9 +64,9 @@ std::string Verdict(const CheckReport& report)
 std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
 {
     std::string_view line = report.lines[lineNumber - 1];
-    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+    if (lineNumber == 1 && line.starts_with(utf8ByteOrderMark))
     {
-        line.remove_prefix(3);
+        line.remove_prefix(utf8ByteOrderMark.size());
     }
     const std::size_t cr = line.find('\r');
     if (cr != std::string_view::npos && cr + 1 < line.size())
