@@ -72,11 +72,14 @@ KeyGuess GuessKey(const LineContext& context)
 {
     const ScannedLine& scanned = context.scanned;
     const std::string_view afterToken = context.text.substr(EndIn(context.text, scanned.token));
-    const KeySuggestion suggestion = SuggestKey(scanned.token);
-    KeyGuess guess;
-    guess.hint = suggestion.hint;
-    std::string value = std::string(afterToken);
-    if (suggestion.hint == KeyHint::None)
+    KeySuggestion suggestion = SuggestKey(scanned.token);
+    std::string value = std::string(suggestion.afterSeparator) + std::string(afterToken);
+    char separator = '=';
+    if (suggestion.hint == KeyHint::Separator)
+    {
+        separator = scanned.token[scanned.token.size() - suggestion.afterSeparator.size() - 1];
+    }
+    else if (suggestion.hint == KeyHint::None)
     {
         // "Forward Speed 2": the words are the key's, with a space for the
         // underscore.
@@ -85,22 +88,12 @@ KeyGuess GuessKey(const LineContext& context)
             SuggestKey(std::string(scanned.token) + "_" + std::string(next));
         if (next.empty() || (joined.hint != KeyHint::Exact && joined.hint != KeyHint::Case))
         {
-            return guess;
+            return {};
         }
-        guess.hint = KeyHint::Space;
+        suggestion = {KeyHint::Space, joined.key, {}};
         value = TrimLeft(afterToken).substr(next.size());
-        guess.key = KeyName(*joined.key);
     }
-    else
-    {
-        guess.key = KeyName(*suggestion.key);
-    }
-    if (suggestion.hint == KeyHint::Separator)
-    {
-        value = std::string(suggestion.afterSeparator) + value;
-        guess.separator =
-            scanned.token[scanned.token.size() - suggestion.afterSeparator.size() - 1];
-    }
+    KeyGuess guess{suggestion.hint, std::string(KeyName(*suggestion.key)), {}, separator};
     // "Forward_Speed = 2": white space around the separator.
     std::string_view trimmed = TrimLeft(value);
     if (trimmed.starts_with('=') || trimmed.starts_with(':'))

@@ -209,11 +209,8 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
     {
         const bool startsWord =
             !IsSettingSeparator(after[i]) && (i == 0 || IsSettingSeparator(after[i - 1]));
-        if (!startsWord)
-        {
-            continue;
-        }
-        const std::optional<LaterSetting> later = ReadLaterSetting(after.substr(i));
+        const std::optional<LaterSetting> later =
+            startsWord ? ReadLaterSetting(after.substr(i)) : std::nullopt;
         if (!later)
         {
             continue;
