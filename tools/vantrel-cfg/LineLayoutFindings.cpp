@@ -143,19 +143,19 @@ std::string_view DisabledBody(std::string_view text, std::string_view token,
     return TrimLeft(body);
 }
 
-// What follows the number (or the token) on a line that holds one, up to a
-// bare carriage return, whose lines are the joined-lines row's.
+// What follows the number (or the token) on a line that holds a setting, up
+// to a bare carriage return, whose lines are the joined-lines row's. Nothing
+// on a blank line, a comment, or a line that another format's mark disables.
 std::string_view AfterSetting(const LineContext& context)
 {
+    const LineVerdict verdict = context.scanned.verdict;
+    if (verdict == LineVerdict::Blank || verdict == LineVerdict::Comment ||
+        !LineCommentMarker(context.scanned.token).empty())
+    {
+        return {};
+    }
     const std::string_view rest = context.scanned.rest;
     return rest.substr(0, rest.find('\r'));
-}
-
-bool HoldsSettings(const LineContext& context)
-{
-    const LineVerdict verdict = context.scanned.verdict;
-    return verdict != LineVerdict::Blank && verdict != LineVerdict::Comment &&
-           LineCommentMarker(context.scanned.token).empty();
 }
 
 } // namespace
@@ -172,7 +172,6 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
         return false;
     }
     const ScannedLine inner = ScanSettingsLine(DisabledBody(context.text, token, marker));
-    const bool setting = inner.verdict == LineVerdict::Applied;
     std::string headline;
     if (marker == "/")
     {
@@ -181,7 +180,7 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
         headline = "skipped: a single \"/\" is no comment mark, but " + Quoted(token) +
                    " is no key either";
     }
-    else if (setting)
+    else if (inner.verdict == LineVerdict::Applied)
     {
         headline = "skipped, as meant: " + Quoted(token) + " is no key, so " + SettingText(inner) +
                    " is off";
@@ -199,10 +198,6 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
 // per line and ignores the rest, so every later key and number does nothing.
 bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!HoldsSettings(context))
-    {
-        return false;
-    }
     std::string_view after = AfterSetting(context);
     after = after.substr(0, TrailingCommentStart(after));
     for (std::size_t i = 0; i < after.size(); ++i)
@@ -250,10 +245,6 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
 // to list settings ("6; Falling_Speed 2"), and never offers to switch it on.
 bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!HoldsSettings(context))
-    {
-        return false;
-    }
     const std::string_view after = AfterSetting(context);
     const std::size_t start = TrailingCommentStart(after);
     if (start == std::string_view::npos || after.substr(start).starts_with("//"))
