@@ -259,10 +259,9 @@ bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& fi
 {
     const ScannedLine& scanned = context.scanned;
     const std::string_view rest = scanned.rest;
-    const std::string refused = "a Falling_Speed of 0 is refused, as the fall is divided by it";
-    Finding finding =
-        LineFinding(context, FindingKind::ZeroFallingSpeed, Severity::Ignored, refused);
-    finding.fix = "1 keeps the game's own falling speed; more than 1 falls slower";
+    Finding finding = LineFinding(context, FindingKind::ZeroFallingSpeed, Severity::Ignored,
+                                  "a Falling_Speed of 0 is refused, as the fall is divided by it",
+                                  "1 keeps the game's own falling speed; more than 1 falls slower");
     if (MarkThenDigit(rest, ','))
     {
         // "Falling_Speed 0,5": the zero is the comma's doing.

@@ -254,11 +254,9 @@ bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& fin
     const std::string_view remark = after.substr(start);
     for (std::size_t i = 0; i < remark.size(); ++i)
     {
-        if (i > 0 && !IsSettingSeparator(remark[i - 1]))
-        {
-            continue;
-        }
-        if (const std::optional<LaterSetting> later = ReadLaterSetting(remark.substr(i)))
+        const bool startsWord = i == 0 || IsSettingSeparator(remark[i - 1]);
+        if (const std::optional<LaterSetting> later =
+                startsWord ? ReadLaterSetting(remark.substr(i)) : std::nullopt)
         {
             Finding finding =
                 LineFinding(context, FindingKind::SettingInRemark, Severity::Note,
