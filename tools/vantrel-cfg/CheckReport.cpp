@@ -55,8 +55,15 @@ CheckReport CheckSettings(std::istream& in)
 
     for (std::size_t key = 0; key < report.effective.size(); ++key)
     {
+        const std::vector<std::size_t>& lines = appliedLines[key];
         report.effective[key] = {SettingOf(settings, static_cast<SettingKey>(key)),
-                                 appliedLines[key].empty() ? 0 : appliedLines[key].back()};
+                                 lines.empty() ? 0 : lines.back()};
+        // The last line that names a key wins; every earlier one is overridden.
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        {
+            report.findings.push_back(OverriddenFinding(
+                lines[i], lines.back(), static_cast<SettingKey>(key), lastNumber[key]));
+        }
     }
 
     const bool anyApplied = std::any_of(appliedLines.begin(), appliedLines.end(),
@@ -70,20 +77,8 @@ CheckReport CheckSettings(std::istream& in)
     {
         report.findings.push_back(std::move(*tail));
     }
-
-    // The last line that names a key wins; every earlier one is overridden.
-    std::array<std::size_t, settingKeyNames.size()> lineOf{};
-    for (std::size_t key = 0; key < appliedLines.size(); ++key)
-    {
-        const std::vector<std::size_t>& lines = appliedLines[key];
-        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        {
-            report.findings.push_back(OverriddenFinding(
-                lines[i], lines.back(), static_cast<SettingKey>(key), lastNumber[key]));
-        }
-        lineOf[key] = report.effective[key].line;
-    }
-    FindValueFindings(settings, lineOf, report.findings);
+    const std::vector<Finding> values = ValueFindings(report);
+    report.findings.insert(report.findings.end(), values.begin(), values.end());
 
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b)

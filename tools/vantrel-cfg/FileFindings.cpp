@@ -1,10 +1,10 @@
 #include "tools/vantrel-cfg/FileFindings.h"
 
 #include "settings/SettingsApply.h"
-#include "settings/SettingsReader.h"
 #include "tools/vantrel-cfg/GlideVerdict.h"
 #include "tools/vantrel-cfg/KeySuggestion.h"
 #include "tools/vantrel-cfg/LineFindings.h"
+#include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
 #include <algorithm>
@@ -13,107 +13,77 @@
 namespace
 {
 
-constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
-constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
-
-bool IsTailByte(char c)
-{
-    return c == '\0' || IsSettingsWhiteSpace(c) || c == '\n';
-}
-
-// The file's bytes again, its lines joined by line feeds (whether the last
-// line had one matters to no count here), and where its NUL tail starts.
-struct FileBytes
+// The file's bytes again, its lines joined by line feeds: whether the last
+// line had one matters to no count here.
+std::string Joined(const std::vector<std::string>& lines)
 {
     std::string bytes;
-    std::size_t tailStart = 0; // the NUL tail, if any, is bytes[tailStart, end)
-    std::size_t tailNuls = 0;  // NUL bytes in it
-    std::size_t tailLine = 0;  // the line it starts on, from 1
-};
-
-FileBytes Bytes(const std::vector<std::string>& lines)
-{
-    FileBytes file;
-    std::vector<std::size_t> lineStarts;
     for (const std::string& line : lines)
     {
-        lineStarts.push_back(file.bytes.size());
-        file.bytes += line;
-        file.bytes += '\n';
+        bytes += line;
+        bytes += '\n';
     }
-    std::size_t start = file.bytes.size();
-    while (start > 0 && IsTailByte(file.bytes[start - 1]))
+    return bytes;
+}
+
+// Where the NUL tail starts: the NUL bytes and white space that end the
+// file, if a NUL is among them; without one, trailing white space is no tail.
+std::size_t TailStart(std::string_view bytes)
+{
+    std::size_t start = bytes.size();
+    while (start > 0 && IsBlankOrNul(bytes[start - 1]))
     {
         --start;
     }
-    file.tailNuls = static_cast<std::size_t>(std::count(
-        file.bytes.begin() + static_cast<std::ptrdiff_t>(start), file.bytes.end(), '\0'));
-    // Without a NUL in it, trailing white space is no tail.
-    file.tailStart = file.tailNuls == 0 ? file.bytes.size() : start;
-    // Line feeds inside the tail move its start to the first NUL's line.
-    const std::size_t firstNul = file.bytes.find('\0', file.tailStart);
-    const auto line = std::upper_bound(lineStarts.begin(), lineStarts.end(), firstNul);
-    file.tailLine = static_cast<std::size_t>(line - lineStarts.begin());
-    return file;
+    return bytes.find('\0', start) == std::string_view::npos ? bytes.size() : start;
 }
 
-// "UTF-16 LE", "UTF-16 BE" or "UTF-16" when the file is 16-bit text.
-std::optional<std::string> SixteenBitEncoding(const std::vector<std::string>& lines,
-                                              const FileBytes& file)
+// "UTF-16 LE", "UTF-16 BE" or "UTF-16" when the text is 16-bit; nullptr
+// when it is not.
+const char* SixteenBitEncoding(std::string_view text)
 {
-    if (lines.front().starts_with(utf16LittleEndianMark))
+    if (text.starts_with("\xFF\xFE"))
     {
         return "UTF-16 LE";
     }
-    if (lines.front().starts_with(utf16BigEndianMark))
+    if (text.starts_with("\xFE\xFF"))
     {
         return "UTF-16 BE";
     }
-    // Every other byte NUL; a NUL tail is not part of the text.
-    const std::string_view text = std::string_view(file.bytes).substr(0, file.tailStart);
+    // Every other byte NUL.
     const auto nuls = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
-    if (nuls >= 2 && nuls * 4 >= text.size())
-    {
-        return "UTF-16";
-    }
-    return std::nullopt;
+    return nuls >= 2 && nuls * 4 >= text.size() ? "UTF-16" : nullptr;
 }
 
-// Control bytes other than white space, NUL among them, outside the tail.
+// Control bytes other than white space, NUL among them.
 std::size_t ControlBytes(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(),
-        [](char c)
-        {
-            const auto byte = static_cast<unsigned char>(c);
-            return (byte < 0x20 && !IsSettingsWhiteSpace(c) && c != '\n') || byte == 0x7F;
-        }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(),
+                      [](char c)
+                      {
+                          const auto byte = static_cast<unsigned char>(c);
+                          return (byte < 0x20 && !IsSettingsWhiteSpace(c)) || byte == 0x7F;
+                      }));
 }
 
-Finding FileFinding(FindingKind kind, Severity severity, std::string headline)
+Finding FileFinding(std::size_t line, FindingKind kind, Severity severity, std::string headline)
 {
-    return Finding{0, kind, severity, std::move(headline), {}, {}, {}};
+    return Finding{line, kind, severity, std::move(headline), {}, {}, {}};
 }
 
 // What to do about a value that breaks the glide, true of that value.
 std::string BreakFix(SettingKey key, float value, GlideBreak broken)
 {
-    GlideSettings defaults;
-    const std::string standard = NumberText(SettingOf(defaults, key));
     const bool tooLarge =
         broken == GlideBreak::ForwardTooFast ||
         (broken != GlideBreak::NoForwardMovement && key != SettingKey::Falling_Speed);
-    if (value < 0.0f && !tooLarge)
-    {
-        return "use a positive number; the default is " + standard;
-    }
-    if (tooLarge)
-    {
-        return (value < 0.0f ? "use a number nearer 0" : "use a smaller number") +
-               std::string("; the default is ") + standard;
-    }
-    return "use a larger number; the default is " + standard;
+    const char* advice = tooLarge
+                             ? (value < 0.0f ? "use a number nearer 0" : "use a smaller number")
+                         : value < 0.0f ? "use a positive number"
+                                        : "use a larger number";
+    GlideSettings defaults;
+    return std::string(advice) + "; the default is " + NumberText(SettingOf(defaults, key));
 }
 
 } // namespace
@@ -124,23 +94,23 @@ std::optional<Finding> UnreadableAsText(const std::vector<std::string>& lines, b
     {
         return std::nullopt;
     }
-    const FileBytes file = Bytes(lines);
-    if (const std::optional<std::string> encoding = SixteenBitEncoding(lines, file))
+    const std::string bytes = Joined(lines);
+    const std::string_view text = std::string_view(bytes).substr(0, TailStart(bytes));
+    if (const char* encoding = SixteenBitEncoding(text))
     {
-        Finding finding = FileFinding(FindingKind::SixteenBitEncoding, Severity::Ignored,
+        Finding finding = FileFinding(0, FindingKind::SixteenBitEncoding, Severity::Ignored,
                                       "the file is saved as Unicode, which the plug-in cannot "
                                       "read: nothing in it applies");
-        finding.detail = "(" + *encoding + ": a zero byte beside every character)";
+        finding.detail = std::string("(") + encoding + ": a zero byte beside every character)";
         finding.fix = encodingFix;
         return finding;
     }
-    const std::string_view text = std::string_view(file.bytes).substr(0, file.tailStart);
     const std::size_t controls = ControlBytes(text);
     // A stray control byte is a line's problem; this many is no text at all.
     if (controls >= 8 && controls * 20 >= text.size())
     {
         Finding finding =
-            FileFinding(FindingKind::NotText, Severity::Ignored,
+            FileFinding(0, FindingKind::NotText, Severity::Ignored,
                         std::string("this is not a text file") +
                             (text.starts_with("MZ") ? " (it is a Windows program or DLL)" : "") +
                             ": no setting in it applies");
@@ -154,17 +124,22 @@ std::optional<Finding> UnreadableAsText(const std::vector<std::string>& lines, b
 
 std::optional<Finding> NulTail(const std::vector<std::string>& lines)
 {
-    const FileBytes file = Bytes(lines);
-    if (file.tailNuls == 0)
+    const std::string bytes = Joined(lines);
+    const std::size_t tail = TailStart(bytes);
+    const auto nuls = static_cast<std::size_t>(
+        std::count(bytes.begin() + static_cast<std::ptrdiff_t>(tail), bytes.end(), '\0'));
+    if (nuls == 0)
     {
         return std::nullopt;
     }
+    // Line feeds inside the tail move its start to the first NUL's line.
+    const std::string_view before = std::string_view(bytes).substr(0, bytes.find('\0', tail));
+    const auto line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     // The reader stops each line at its first NUL, so the tail reads as
     // nothing: it costs nothing.
-    Finding finding = FileFinding(FindingKind::NulTail, Severity::Note,
-                                  "the file ends in " + std::to_string(file.tailNuls) +
+    Finding finding = FileFinding(line, FindingKind::NulTail, Severity::Note,
+                                  "the file ends in " + std::to_string(nuls) +
                                       " invisible characters, as a crash leaves them; harmless");
-    finding.lineNumber = file.tailLine;
     finding.detail = "zero bytes (00): the plug-in stops reading a line at one";
     return finding;
 }
@@ -172,12 +147,9 @@ std::optional<Finding> NulTail(const std::vector<std::string>& lines)
 Finding OverriddenFinding(std::size_t line, std::size_t winner, SettingKey key,
                           std::string_view number)
 {
-    Finding finding =
-        FileFinding(FindingKind::Overridden, Severity::Ignored,
-                    "line " + std::to_string(winner) + " sets " + std::string(KeyName(key)) +
-                        " again (to " + std::string(number) + "), and the last one wins");
-    finding.lineNumber = line;
-    return finding;
+    return FileFinding(line, FindingKind::Overridden, Severity::Ignored,
+                       "line " + std::to_string(winner) + " sets " + std::string(KeyName(key)) +
+                           " again (to " + std::string(number) + "), and the last one wins");
 }
 
 std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size_t line)
@@ -191,33 +163,29 @@ std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size
         return std::nullopt;
     }
     Finding finding =
-        FileFinding(FindingKind::BreaksGlide, Severity::Breaks, GlideBreakReason(verdict));
-    finding.lineNumber = line;
+        FileFinding(line, FindingKind::BreaksGlide, Severity::Breaks, GlideBreakReason(verdict));
     finding.fix = BreakFix(key, value, *broken->broken);
     return finding;
 }
 
-void FindValueFindings(const GlideSettings& settings,
-                       const std::array<std::size_t, settingKeyNames.size()>& lines,
-                       std::vector<Finding>& findings)
+std::vector<Finding> ValueFindings(const CheckReport& report)
 {
+    std::vector<Finding> findings;
     std::array<bool, settingKeyNames.size()> breaks{};
-    for (std::size_t key = 0; key < lines.size(); ++key)
+    for (std::size_t key = 0; key < breaks.size(); ++key)
     {
-        const auto settingKey = static_cast<SettingKey>(key);
-        GlideSettings copy = settings;
+        const EffectiveSetting& setting = report.effective[key];
         if (std::optional<Finding> breaker =
-                BreaksGlideFinding(settingKey, SettingOf(copy, settingKey), lines[key]))
+                BreaksGlideFinding(static_cast<SettingKey>(key), setting.value, setting.line))
         {
             findings.push_back(std::move(*breaker));
             breaks[key] = true;
         }
     }
-    const GlideVerdict verdict = JudgeGlide(settings);
-    const bool anyBreaks = std::find(breaks.begin(), breaks.end(), true) != breaks.end();
-    if (!anyBreaks && verdict.FirstBroken() != nullptr)
+    const GlideVerdict verdict = JudgeGlide(report.EffectiveSettings());
+    if (findings.empty() && verdict.FirstBroken() != nullptr)
     {
-        Finding finding = FileFinding(FindingKind::BreaksGlide, Severity::Breaks,
+        Finding finding = FileFinding(0, FindingKind::BreaksGlide, Severity::Breaks,
                                       "together the settings break the glide");
         finding.detail = GlideBreakReason(verdict);
         finding.fix = "bring the values nearer the defaults";
@@ -237,14 +205,12 @@ void FindValueFindings(const GlideSettings& settings,
         const auto key = static_cast<std::size_t>(lift.key);
         if (lift.other && !breaks[key])
         {
-            const GlideBandResult& band = verdict.bands[lift.band];
-            Finding finding =
-                FileFinding(FindingKind::LiftTheOtherWay, Severity::Note,
-                            "a negative " + std::string(KeyName(lift.key)) + " " + lift.what +
-                                ": a fall of " + PlayerNumberText(standardFallVelocity.z) +
-                                " becomes " + PlayerNumberText(band.velocity.z));
-            finding.lineNumber = lines[key];
-            findings.push_back(std::move(finding));
+            findings.push_back(FileFinding(
+                report.effective[key].line, FindingKind::LiftTheOtherWay, Severity::Note,
+                "a negative " + std::string(KeyName(lift.key)) + " " + lift.what + ": a fall of " +
+                    PlayerNumberText(standardFallVelocity.z) + " becomes " +
+                    PlayerNumberText(verdict.bands[lift.band].velocity.z)));
         }
     }
+    return findings;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "settings/GlideSettings.h"
 #include "settings/LineScanner.h"
+#include "tools/vantrel-cfg/CheckReport.h"
 #include "tools/vantrel-cfg/Finding.h"
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,9 +29,7 @@ Finding OverriddenFinding(std::size_t line, std::size_t winner, SettingKey key,
 // as a finding at line.
 std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size_t line);
 
-// The values the plug-in ends with, each at the line it comes from (lines:
-// 0 for a default): those that break the glide, alone or together, and lift
-// speeds that act the other way.
-void FindValueFindings(const GlideSettings& settings,
-                       const std::array<std::size_t, settingKeyNames.size()>& lines,
-                       std::vector<Finding>& findings);
+// The values the report ends with, each at the line it comes from: those
+// that break the glide, alone or together, and lift speeds that act the
+// other way.
+std::vector<Finding> ValueFindings(const CheckReport& report);

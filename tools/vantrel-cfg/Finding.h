@@ -72,16 +72,6 @@ struct Finding
 
 constexpr std::string_view SeverityLabel(Severity severity)
 {
-    switch (severity)
-    {
-    case Severity::Breaks:
-        return "breaks the glide";
-    case Severity::Ignored:
-        return "ignored";
-    case Severity::Changed:
-        return "changed";
-    case Severity::Note:
-        break;
-    }
-    return "note";
+    constexpr std::string_view labels[] = {"note", "changed", "ignored", "breaks the glide"};
+    return labels[static_cast<std::size_t>(severity)];
 }

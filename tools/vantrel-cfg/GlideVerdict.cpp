@@ -3,6 +3,7 @@
 #include "glide/PlainGame.h"
 #include "tools/vantrel-cfg/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -65,14 +66,10 @@ std::string MovementText(Movement movement)
 
 const GlideBandResult* GlideVerdict::FirstBroken() const
 {
-    for (const GlideBandResult& band : bands)
-    {
-        if (band.broken)
-        {
-            return &band;
-        }
-    }
-    return nullptr;
+    const auto broken =
+        std::find_if(bands.begin(), bands.end(),
+                     [](const GlideBandResult& band) { return band.broken.has_value(); });
+    return broken == bands.end() ? nullptr : &*broken;
 }
 
 GlideVerdict JudgeGlide(const GlideSettings& settings)

@@ -11,35 +11,21 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-// Exact, case or typo, without looking for a separator.
+// Exact, case or typo, without looking for a separator. No two keys differ
+// only in case, so a distance of 0 is one key, in its case or another.
 KeySuggestion SuggestKeyName(std::string_view name)
 {
-    for (std::size_t i = 0; i < settingKeyNames.size(); ++i)
-    {
-        if (name == settingKeyNames[i])
-        {
-            return {KeyHint::Exact, static_cast<SettingKey>(i), {}};
-        }
-    }
-    for (std::size_t i = 0; i < settingKeyNames.size(); ++i)
-    {
-        if (EqualIgnoringCase(name, settingKeyNames[i]))
-        {
-            return {KeyHint::Case, static_cast<SettingKey>(i), {}};
-        }
-    }
     KeySuggestion best;
     std::size_t bestDistance = maxTypoEdits + 1;
     for (std::size_t i = 0; i < settingKeyNames.size(); ++i)
     {
         const std::size_t distance = EditDistanceIgnoringCase(name, settingKeyNames[i]);
+        if (distance == 0)
+        {
+            return {name == settingKeyNames[i] ? KeyHint::Exact : KeyHint::Case,
+                    static_cast<SettingKey>(i),
+                    {}};
+        }
         if (distance < bestDistance)
         {
             bestDistance = distance;

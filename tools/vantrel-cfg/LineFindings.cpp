@@ -9,16 +9,22 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace
 {
 
-constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+// A detector appends what it finds and says whether the line is settled.
+using LineDetector = bool (*)(const LineContext& context, std::vector<Finding>& findings);
 
-bool IsVerdict(const LineContext& context, LineVerdict verdict)
+struct LineDetectorRow
 {
-    return context.scanned.verdict == verdict;
-}
+    LineDetector detect;
+    // An "also" row speaks about its own part of the line and always runs.
+    bool also;
+    // The one verdict of the scan that the row speaks of, if it keeps to one.
+    std::optional<LineVerdict> verdict;
+};
 
 // "\xEF\xBB\xBFForward_Speed 2": the rows after this one see the line
 // without the mark; what the line would do without it decides what the mark
@@ -65,12 +71,15 @@ struct KeyGuess
 KeyGuess GuessKey(const LineContext& context)
 {
     const ScannedLine& scanned = context.scanned;
-    const std::string_view afterToken = AfterToken(context.text, scanned);
-    const KeySuggestion suggestion = SuggestKey(scanned.token);
-    KeyGuess guess;
-    guess.hint = suggestion.hint;
-    std::string value = std::string(afterToken);
-    if (suggestion.hint == KeyHint::None)
+    const std::string_view afterToken = context.text.substr(EndIn(context.text, scanned.token));
+    KeySuggestion suggestion = SuggestKey(scanned.token);
+    std::string value = std::string(suggestion.afterSeparator) + std::string(afterToken);
+    char separator = '=';
+    if (suggestion.hint == KeyHint::Separator)
+    {
+        separator = scanned.token[scanned.token.size() - suggestion.afterSeparator.size() - 1];
+    }
+    else if (suggestion.hint == KeyHint::None)
     {
         // "Forward Speed 2": the words are the key's, with a space for the
         // underscore.
@@ -79,22 +88,12 @@ KeyGuess GuessKey(const LineContext& context)
             SuggestKey(std::string(scanned.token) + "_" + std::string(next));
         if (next.empty() || (joined.hint != KeyHint::Exact && joined.hint != KeyHint::Case))
         {
-            return guess;
+            return {};
         }
-        guess.hint = KeyHint::Space;
+        suggestion = {KeyHint::Space, joined.key, {}};
         value = TrimLeft(afterToken).substr(next.size());
-        guess.key = KeyName(*joined.key);
     }
-    else
-    {
-        guess.key = KeyName(*suggestion.key);
-    }
-    if (suggestion.hint == KeyHint::Separator)
-    {
-        value = std::string(suggestion.afterSeparator) + value;
-        guess.separator =
-            scanned.token[scanned.token.size() - suggestion.afterSeparator.size() - 1];
-    }
+    KeyGuess guess{suggestion.hint, std::string(KeyName(*suggestion.key)), {}, separator};
     // "Forward_Speed = 2": white space around the separator.
     std::string_view trimmed = TrimLeft(value);
     if (trimmed.starts_with('=') || trimmed.starts_with(':'))
@@ -108,8 +107,8 @@ KeyGuess GuessKey(const LineContext& context)
 }
 
 // What to say of a token that is no key, after the headline, and what to
-// write.
-void AdviseOnKey(const KeyGuess& guess, Finding& finding)
+// write; unguessed is the fix when no key is near.
+void AdviseOnKey(const KeyGuess& guess, Finding& finding, const char* unguessed)
 {
     switch (guess.hint)
     {
@@ -127,7 +126,7 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding)
         break;
     case KeyHint::Exact:
     case KeyHint::None:
-        finding.fix = "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed";
+        finding.fix = unguessed;
         return;
     }
     OfferRebuilt(finding, guess.line);
@@ -135,31 +134,20 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding)
 
 bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::UnknownKey))
-    {
-        return false;
-    }
     Finding finding = LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
                                   Quoted(context.scanned.token) + " is no key");
-    AdviseOnKey(GuessKey(context), finding);
+    AdviseOnKey(GuessKey(context), finding,
+                "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed");
     return Settle(findings, std::move(finding));
 }
 
 bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::TokenTooLong))
-    {
-        return false;
-    }
     Finding finding =
         LineFinding(context, FindingKind::TokenTooLong, Severity::Ignored,
                     "a first word of " + std::to_string(context.scanned.token.size()) +
                         " characters (over " + std::to_string(maxKeyTokenLength) + ") is skipped");
-    const KeyGuess guess = GuessKey(context);
-    if (guess.hint != KeyHint::None)
-    {
-        AdviseOnKey(guess, finding);
-    }
+    AdviseOnKey(GuessKey(context), finding, "");
     return Settle(findings, std::move(finding));
 }
 
@@ -167,8 +155,7 @@ bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findin
 bool DetectSectionHeader(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view token = context.scanned.token;
-    if (!IsVerdict(context, LineVerdict::NoNumber) || !token.starts_with('[') ||
-        !token.ends_with(']') || !IsBlank(context.scanned.rest))
+    if (!token.starts_with('[') || !token.ends_with(']') || !IsBlank(context.scanned.rest))
     {
         return false;
     }
@@ -210,8 +197,7 @@ bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findin
     const std::string_view value = TrimLeft(scanned.rest);
     const bool quoted = std::any_of(quoteMarks.begin(), quoteMarks.end(),
                                     [value](std::string_view m) { return value.starts_with(m); });
-    if (!IsVerdict(context, LineVerdict::NoNumber) || !quoted ||
-        SuggestKey(scanned.token).hint != KeyHint::Exact)
+    if (!quoted || SuggestKey(scanned.token).hint != KeyHint::Exact)
     {
         return false;
     }
@@ -222,22 +208,11 @@ bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findin
     return Settle(findings, std::move(finding));
 }
 
-bool StartsWithNotANumberWord(std::string_view text)
-{
-    if (text.starts_with('+') || text.starts_with('-'))
-    {
-        text.remove_prefix(1);
-    }
-    std::string word(text.substr(0, 3));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-    return word == "inf" || word == "nan";
-}
-
 bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view value = FirstWordOf(TrimLeft(context.scanned.rest));
-    if (!IsVerdict(context, LineVerdict::NoNumber) || !StartsWithNotANumberWord(value))
+    const std::string_view word = Unsigned(value).substr(0, 3);
+    if (EditDistanceIgnoringCase(word, "inf") != 0 && EditDistanceIgnoringCase(word, "nan") != 0)
     {
         return false;
     }
@@ -250,10 +225,6 @@ bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& find
 
 bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::NoNumber))
-    {
-        return false;
-    }
     const ScannedLine& scanned = context.scanned;
     const std::string_view next = FirstWordOf(TrimLeft(scanned.rest));
     const KeyGuess guess = GuessKey(context);
@@ -271,23 +242,12 @@ bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
         headline = Quoted(next) + " after " + Quoted(scanned.token) + " is not a number";
     }
     Finding finding = LineFinding(context, FindingKind::NoNumber, Severity::Ignored, headline);
-    if (guess.hint == KeyHint::None || guess.hint == KeyHint::Exact)
-    {
-        finding.fix = "write a number such as 2, -0.5 or 1.5e1 after the key";
-    }
-    else
-    {
-        AdviseOnKey(guess, finding);
-    }
+    AdviseOnKey(guess, finding, "write a number such as 2, -0.5 or 1.5e1 after the key");
     return Settle(findings, std::move(finding));
 }
 
 bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::OutOfRange))
-    {
-        return false;
-    }
     Finding finding = LineFinding(
         context, FindingKind::OutOfRange, Severity::Ignored,
         Clipped(context.scanned.number) + " is too large for the plug-in, so it skips the line",
@@ -297,17 +257,12 @@ bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings
 
 bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::ZeroFallingSpeed))
-    {
-        return false;
-    }
     const ScannedLine& scanned = context.scanned;
     const std::string_view rest = scanned.rest;
-    const std::string refused = "a Falling_Speed of 0 is refused, as the fall is divided by it";
-    Finding finding =
-        LineFinding(context, FindingKind::ZeroFallingSpeed, Severity::Ignored, refused);
-    finding.fix = "1 keeps the game's own falling speed; more than 1 falls slower";
-    if (rest.size() >= 2 && rest[0] == ',' && IsDigit(rest[1]))
+    Finding finding = LineFinding(context, FindingKind::ZeroFallingSpeed, Severity::Ignored,
+                                  "a Falling_Speed of 0 is refused, as the fall is divided by it",
+                                  "1 keeps the game's own falling speed; more than 1 falls slower");
+    if (MarkThenDigit(rest, ','))
     {
         // "Falling_Speed 0,5": the zero is the comma's doing.
         const std::string meant =
@@ -333,10 +288,6 @@ bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& fi
 // "//LiftUp_Speed 3": would the text after the slashes be a setting?
 bool DetectCommentedOutSetting(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!IsVerdict(context, LineVerdict::Comment))
-    {
-        return false;
-    }
     std::string_view body = context.text.substr(StartIn(context.text, context.scanned.token));
     while (body.starts_with('/'))
     {
@@ -362,27 +313,27 @@ bool DetectNumber(const LineContext& context, std::vector<Finding>& findings)
 // scan; then what the number says on an applied line; then what else the
 // line holds.
 constexpr std::array<LineDetectorRow, 21> lineDetectors = {{
-    {DetectCutAtNul, true},
-    {DetectByteOrderMark, false},
-    {DetectDisabledSetting, false},
-    {DetectNonBreakingSpace, false},
-    {DetectSectionHeader, false},
-    {DetectQuotedNumber, false},
-    {DetectNotANumberWord, false},
-    {DetectNoNumber, false},
-    {DetectTokenTooLong, false},
-    {DetectUnknownKey, false},
-    {DetectOutOfRange, false},
-    {DetectZeroFallingSpeed, false},
-    {DetectCommentedOutSetting, false},
-    {DetectNumber<ReadComma>, false},
-    {DetectNumber<ReadHexadecimal>, false},
-    {DetectNumber<ReadCutShort>, false},
-    {DetectNumber<ReadGlued>, false},
-    {DetectNumber<ReadTooSmall>, false},
-    {DetectLaterSettings, true},
-    {DetectSettingInRemark, true},
-    {DetectBareCarriageReturn, true},
+    {DetectCutAtNul, true, {}},
+    {DetectByteOrderMark, false, {}},
+    {DetectDisabledSetting, false, {}},
+    {DetectNonBreakingSpace, false, {}},
+    {DetectSectionHeader, false, LineVerdict::NoNumber},
+    {DetectQuotedNumber, false, LineVerdict::NoNumber},
+    {DetectNotANumberWord, false, LineVerdict::NoNumber},
+    {DetectNoNumber, false, LineVerdict::NoNumber},
+    {DetectTokenTooLong, false, LineVerdict::TokenTooLong},
+    {DetectUnknownKey, false, LineVerdict::UnknownKey},
+    {DetectOutOfRange, false, LineVerdict::OutOfRange},
+    {DetectZeroFallingSpeed, false, LineVerdict::ZeroFallingSpeed},
+    {DetectCommentedOutSetting, false, LineVerdict::Comment},
+    {DetectNumber<ReadComma>, false, LineVerdict::Applied},
+    {DetectNumber<ReadHexadecimal>, false, LineVerdict::Applied},
+    {DetectNumber<ReadCutShort>, false, LineVerdict::Applied},
+    {DetectNumber<ReadGlued>, false, LineVerdict::Applied},
+    {DetectNumber<ReadTooSmall>, false, LineVerdict::Applied},
+    {DetectLaterSettings, true, {}},
+    {DetectSettingInRemark, true, {}},
+    {DetectBareCarriageReturn, true, {}},
 }};
 
 } // namespace
@@ -408,16 +359,12 @@ void FindLineProblems(const LineContext& context, std::vector<Finding>& findings
     bool settled = false;
     for (const LineDetectorRow& row : lineDetectors)
     {
-        if (row.also)
+        const bool runs = row.also ? alsoRows : !settled;
+        if (runs && (!row.verdict || *row.verdict == context.scanned.verdict))
         {
-            if (alsoRows)
-            {
-                row.detect(context, findings);
-            }
-        }
-        else if (!settled)
-        {
-            settled = row.detect(context, findings);
+            // What an "also" row says settles nothing.
+            const bool settles = row.detect(context, findings);
+            settled = settled || (settles && !row.also);
         }
     }
 }
@@ -436,22 +383,33 @@ bool Settle(std::vector<Finding>& findings, Finding finding)
 
 void Offer(Finding& finding, const std::string& line)
 {
-    if (IsApplied(line))
+    if (ScanSettingsLine(line).verdict == LineVerdict::Applied)
     {
         finding.write.push_back(line);
     }
 }
 
-void OfferRebuilt(Finding& finding, const std::string& line)
+std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& line)
 {
     std::vector<Finding> own;
-    FindLineProblems(LineContextFor(finding.lineNumber, line), own, false);
+    FindLineProblems(LineContextFor(lineNumber, line), own, false);
     if (own.empty() || own.front().severity == Severity::Note)
     {
-        Offer(finding, line);
-        return;
+        return std::nullopt;
     }
-    finding.write = own.front().write;
+    return own.front();
+}
+
+void OfferRebuilt(Finding& finding, const std::string& line)
+{
+    if (const std::optional<Finding> trouble = OwnTrouble(finding.lineNumber, line))
+    {
+        finding.write = trouble->write;
+    }
+    else
+    {
+        Offer(finding, line);
+    }
 }
 
 std::string SettingText(const ScannedLine& scanned)

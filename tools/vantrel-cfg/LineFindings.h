@@ -4,6 +4,7 @@
 #include "tools/vantrel-cfg/Finding.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,20 +24,11 @@ struct LineContext
 
 LineContext LineContextFor(std::size_t lineNumber, std::string_view line);
 
-// A detector appends what it finds and says whether the line is settled.
-using LineDetector = bool (*)(const LineContext& context, std::vector<Finding>& findings);
-
-struct LineDetectorRow
-{
-    LineDetector detect;
-    // An "also" row speaks about its own part of the line and always runs.
-    bool also;
-};
-
-// Which finding wins on a line: the rows run in table order. Every "also"
-// row runs. Of the other rows, the first that returns true settles the
-// line's verdict, and no later one of them runs. Without alsoRows only the
-// line's verdict, as for a setting moved to a line of its own.
+// Which finding wins on a line: the rows run in table order, each only on
+// the verdict it speaks of. Every "also" row runs. Of the other rows, the
+// first that returns true settles the line's verdict, and no later one of
+// them runs. Without alsoRows only the line's verdict, as for a setting
+// moved to a line of its own.
 void FindLineProblems(const LineContext& context, std::vector<Finding>& findings,
                       bool alsoRows = true);
 
@@ -54,6 +46,10 @@ bool Settle(std::vector<Finding>& findings, Finding finding);
 
 // Offers line to write only when the plug-in applies it.
 void Offer(Finding& finding, const std::string& line);
+
+// What keeps a line rebuilt from what the player wrote from reading as
+// meant: the finding of its own verdict, unless that is only a note.
+std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& line);
 
 // Offers a line rebuilt from what the player wrote, once it reads as meant:
 // when the line has troubles of its own ("Falling_Speed 2,5"), their lines

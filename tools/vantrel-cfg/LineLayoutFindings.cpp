@@ -18,12 +18,6 @@ bool IsSettingSeparator(char c)
     return IsSettingsWhiteSpace(c) || c == ',';
 }
 
-bool IsRem(std::string_view word)
-{
-    return word.size() == 3 && (word[0] == 'R' || word[0] == 'r') &&
-           (word[1] == 'E' || word[1] == 'e') && (word[2] == 'M' || word[2] == 'm');
-}
-
 // The comment marks players bring from other formats, which the plug-in does
 // not know; "/*" comes before the "/" it begins with.
 constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";", "'", "/"};
@@ -32,7 +26,7 @@ constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";"
 // format: "#", ";", "--", "'", "/*", a single "/", or the word REM.
 std::string_view LineCommentMarker(std::string_view token)
 {
-    if (IsRem(token))
+    if (EditDistanceIgnoringCase(token, "REM") == 0)
     {
         return token;
     }
@@ -75,20 +69,14 @@ std::size_t TrailingCommentStart(std::string_view after)
     return std::string_view::npos;
 }
 
-bool IsKeyCharacter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 // A key, in any letter case, a number after it, and the line that sets it.
 struct LaterSetting
 {
-    SettingKey key;
-    KeyHint hint = KeyHint::None;
-    std::string line;    // the key as the plug-in spells it, a space and the number
-    std::size_t end = 0; // where the number ends in the text it was read from
-    std::string written; // the text from the key to the end of the number, as written
-    std::string moved;   // the key and the whole word of the number, as on a line of its own
+    std::string line;     // the key as the plug-in spells it, a space and the number
+    std::size_t end = 0;  // where the number ends in the text it was read from
+    std::string written;  // the text from the key to the end of the number, as written
+    std::string moved;    // the key and the whole word of the number, as on a line of its own
+    bool respelt = false; // the key is in another letter case, or a separator follows it
 };
 
 // "Falling_Speed 2", "falling_speed 2", "Falling_Speed=2", "(Falling_Speed: 2":
@@ -96,61 +84,47 @@ struct LaterSetting
 // look like a setting that does nothing.
 std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
 {
-    const std::size_t nameStart = static_cast<std::size_t>(
-        std::find_if(word.begin(), word.end(),
-                     [](char c) { return IsKeyCharacter(c) || IsDigit(c); }) -
-        word.begin());
+    constexpr std::string_view keyCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
+    const std::size_t nameStart = word.find_first_of(keyCharacters);
     const std::string_view before = word.substr(0, nameStart);
-    if (nameStart == word.size() || IsDigit(word[nameStart]) ||
-        std::any_of(before.begin(), before.end(), IsSettingsWhiteSpace))
+    if (nameStart == std::string_view::npos ||
+        std::any_of(before.begin(), before.end(),
+                    [](char c) { return IsDigit(c) || IsSettingsWhiteSpace(c); }))
     {
         return std::nullopt;
     }
-    const std::size_t nameEnd = static_cast<std::size_t>(
-        std::find_if_not(word.begin() + static_cast<std::ptrdiff_t>(nameStart), word.end(),
-                         IsKeyCharacter) -
-        word.begin());
+    const std::size_t nameEnd =
+        std::min(word.find_first_not_of(keyCharacters, nameStart), word.size());
     const KeySuggestion name = SuggestKey(word.substr(nameStart, nameEnd - nameStart));
     if (name.hint != KeyHint::Exact && name.hint != KeyHint::Case)
     {
         return std::nullopt;
     }
-    LaterSetting later{
-        *name.key, name.hint == KeyHint::Case ? KeyHint::Case : KeyHint::None, {}, 0, {}, {}};
-    std::size_t valueStart = nameEnd;
-    while (valueStart < word.size() && IsSettingsWhiteSpace(word[valueStart]))
-    {
-        ++valueStart;
-    }
-    if (valueStart < word.size() && (word[valueStart] == '=' || word[valueStart] == ':'))
-    {
-        ++valueStart;
-        if (later.hint == KeyHint::None)
-        {
-            later.hint = KeyHint::Separator;
-        }
-    }
-    const std::string candidate =
-        std::string(KeyName(later.key)) + " " + std::string(word.substr(valueStart));
+    std::size_t valueStart = nameEnd + RunAt(word, nameEnd, IsSettingsWhiteSpace);
+    const bool separator =
+        valueStart < word.size() && (word[valueStart] == '=' || word[valueStart] == ':');
+    valueStart += separator ? 1 : 0;
+    const std::string key = std::string(KeyName(*name.key)) + " ";
+    const std::string candidate = key + std::string(word.substr(valueStart));
     const ScannedLine scanned = ScanSettingsLine(candidate);
     if (scanned.verdict != LineVerdict::Applied)
     {
         return std::nullopt;
     }
-    const std::size_t numberEnd = EndIn(candidate, scanned.number);
-    later.line = std::string(KeyName(later.key)) + " " + std::string(scanned.number);
-    later.end = valueStart + numberEnd - KeyName(later.key).size() - 1;
+    LaterSetting later;
+    later.line = SettingText(scanned);
+    later.end = valueStart + EndIn(candidate, scanned.number) - key.size();
     later.written = word.substr(nameStart, later.end - nameStart);
     // "LiftUp_Speed 1,000, ...": the number as the player wrote it, without
     // the comma that lists the next setting.
     const std::size_t numberStart = StartIn(candidate, scanned.number);
-    const auto wordEnd = std::find_if(candidate.begin() + static_cast<std::ptrdiff_t>(numberStart),
-                                      candidate.end(), IsSettingsWhiteSpace);
-    later.moved = candidate.substr(0, static_cast<std::size_t>(wordEnd - candidate.begin()));
+    later.moved = candidate.substr(0, numberStart + RunAt(candidate, numberStart, IsNotWhiteSpace));
     while (later.moved.ends_with(','))
     {
         later.moved.pop_back();
     }
+    later.respelt = name.hint == KeyHint::Case || separator;
     return later;
 }
 
@@ -161,52 +135,27 @@ std::string_view DisabledBody(std::string_view text, std::string_view token,
 {
     std::string_view body = text.substr(StartIn(text, token) + marker.size());
     // "##", ";;" and "----" are one mark, as their writer meant.
-    if (marker.size() == 1 && marker != "/")
+    if (std::string_view("#;'-").find(marker.back()) != std::string_view::npos)
     {
-        while (body.starts_with(marker))
-        {
-            body.remove_prefix(1);
-        }
+        body.remove_prefix(std::min(body.find_first_not_of(marker.back()), body.size()));
     }
-    else if (marker == "--")
-    {
-        while (body.starts_with('-'))
-        {
-            body.remove_prefix(1);
-        }
-    }
-    body = TrimLeft(body);
-    if (marker == "/*")
-    {
-        const std::size_t close = body.rfind("*/");
-        if (close != std::string_view::npos)
-        {
-            body = body.substr(0, close);
-        }
-        while (!body.empty() && IsSettingsWhiteSpace(body.back()))
-        {
-            body.remove_suffix(1);
-        }
-    }
-    return body;
+    // A closing "*/" after the number changes nothing the plug-in reads.
+    return TrimLeft(body);
 }
 
-// What follows the number (or the token) on a line, up to a bare carriage
-// return, whose lines are the joined-lines row's.
+// What follows the number (or the token) on a line that holds a setting, up
+// to a bare carriage return, whose lines are the joined-lines row's. Nothing
+// on a blank line, a comment, or a line that another format's mark disables.
 std::string_view AfterSetting(const LineContext& context)
 {
-    const ScannedLine& scanned = context.scanned;
-    const std::string_view after = scanned.number.empty()
-                                       ? AfterToken(context.text, scanned)
-                                       : context.text.substr(EndIn(context.text, scanned.number));
-    return after.substr(0, after.find('\r'));
-}
-
-bool HoldsSettings(const LineContext& context)
-{
     const LineVerdict verdict = context.scanned.verdict;
-    return verdict != LineVerdict::Blank && verdict != LineVerdict::Comment &&
-           LineCommentMarker(context.scanned.token).empty();
+    if (verdict == LineVerdict::Blank || verdict == LineVerdict::Comment ||
+        !LineCommentMarker(context.scanned.token).empty())
+    {
+        return {};
+    }
+    const std::string_view rest = context.scanned.rest;
+    return rest.substr(0, rest.find('\r'));
 }
 
 } // namespace
@@ -223,7 +172,6 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
         return false;
     }
     const ScannedLine inner = ScanSettingsLine(DisabledBody(context.text, token, marker));
-    const bool setting = inner.verdict == LineVerdict::Applied;
     std::string headline;
     if (marker == "/")
     {
@@ -232,7 +180,7 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
         headline = "skipped: a single \"/\" is no comment mark, but " + Quoted(token) +
                    " is no key either";
     }
-    else if (setting)
+    else if (inner.verdict == LineVerdict::Applied)
     {
         headline = "skipped, as meant: " + Quoted(token) + " is no key, so " + SettingText(inner) +
                    " is off";
@@ -250,44 +198,34 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
 // per line and ignores the rest, so every later key and number does nothing.
 bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!HoldsSettings(context))
-    {
-        return false;
-    }
     std::string_view after = AfterSetting(context);
     after = after.substr(0, TrailingCommentStart(after));
     for (std::size_t i = 0; i < after.size(); ++i)
     {
         const bool startsWord =
             !IsSettingSeparator(after[i]) && (i == 0 || IsSettingSeparator(after[i - 1]));
-        if (!startsWord)
-        {
-            continue;
-        }
-        const std::optional<LaterSetting> later = ReadLaterSetting(after.substr(i));
+        const std::optional<LaterSetting> later =
+            startsWord ? ReadLaterSetting(after.substr(i)) : std::nullopt;
         if (!later)
         {
             continue;
         }
-        const std::string shown = later->hint == KeyHint::None ? later->moved : later->written;
+        const std::string shown = later->respelt ? later->written : later->moved;
         Finding finding =
             LineFinding(context, FindingKind::LaterSetting, Severity::Ignored,
                         "one setting per line: " + Quoted(shown) + " after the first does nothing");
         // On a line of its own the number keeps its own troubles: "1,000" is
         // still 1 there, so the fix offers the readings, never a silent 1.
-        const LineContext moved = LineContextFor(context.lineNumber, later->moved);
-        std::vector<Finding> own;
-        FindLineProblems(moved, own, false);
-        if (own.empty() || own.front().severity == Severity::Note)
+        if (const std::optional<Finding> trouble = OwnTrouble(context.lineNumber, later->moved))
         {
-            finding.fix = "put it on a line of its own";
-            Offer(finding, later->line);
+            finding.detail = "on a line of its own: " + trouble->headline;
+            finding.write = trouble->write;
+            finding.fix = finding.write.empty() ? trouble->fix : "";
         }
         else
         {
-            finding.detail = "on a line of its own: " + own.front().headline;
-            finding.write = own.front().write;
-            finding.fix = finding.write.empty() ? own.front().fix : "";
+            finding.fix = "put it on a line of its own";
+            Offer(finding, later->line);
         }
         findings.push_back(std::move(finding));
         const ScannedLine alone = ScanSettingsLine(later->line);
@@ -307,10 +245,6 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
 // to list settings ("6; Falling_Speed 2"), and never offers to switch it on.
 bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& findings)
 {
-    if (!HoldsSettings(context))
-    {
-        return false;
-    }
     const std::string_view after = AfterSetting(context);
     const std::size_t start = TrailingCommentStart(after);
     if (start == std::string_view::npos || after.substr(start).starts_with("//"))
@@ -320,11 +254,9 @@ bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& fin
     const std::string_view remark = after.substr(start);
     for (std::size_t i = 0; i < remark.size(); ++i)
     {
-        if (i > 0 && !IsSettingSeparator(remark[i - 1]))
-        {
-            continue;
-        }
-        if (const std::optional<LaterSetting> later = ReadLaterSetting(remark.substr(i)))
+        const bool startsWord = i == 0 || IsSettingSeparator(remark[i - 1]);
+        if (const std::optional<LaterSetting> later =
+                startsWord ? ReadLaterSetting(remark.substr(i)) : std::nullopt)
         {
             Finding finding =
                 LineFinding(context, FindingKind::SettingInRemark, Severity::Note,
@@ -350,19 +282,15 @@ bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& fi
         return false;
     }
     const bool utf8 = text.find(utf8NonBreakingSpace) != std::string_view::npos;
-    std::string candidate;
-    for (std::size_t i = 0; i < text.size(); ++i)
+    // Each one a space: the UTF-8 form loses its first byte, then every A0
+    // byte becomes a space.
+    std::string candidate(text);
+    for (std::size_t at = candidate.find(utf8NonBreakingSpace); at != std::string::npos;
+         at = candidate.find(utf8NonBreakingSpace, at))
     {
-        if (text.substr(i).starts_with(utf8NonBreakingSpace))
-        {
-            candidate += ' ';
-            ++i;
-        }
-        else
-        {
-            candidate += text[i] == '\xA0' ? ' ' : text[i];
-        }
+        candidate.erase(at, 1);
     }
+    std::replace(candidate.begin(), candidate.end(), '\xA0', ' ');
     const ScannedLine meant = ScanSettingsLine(candidate);
     if (meant.verdict != LineVerdict::Applied)
     {
@@ -383,68 +311,46 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
 {
     const std::string_view text = context.text;
     const ScannedLine& scanned = context.scanned;
-    if (text.find('\r') == std::string_view::npos)
-    {
-        return false;
-    }
-    std::size_t readUpTo = 0;
-    if (!scanned.number.empty())
-    {
-        readUpTo = EndIn(text, scanned.number);
-    }
-    else if (!scanned.token.empty())
-    {
-        readUpTo = EndIn(text, scanned.token);
-    }
-    std::vector<std::string_view> hidden;
+    // Where the plug-in stops reading: after the number, or the token.
+    const std::size_t readUpTo = scanned.token.empty() ? 0 : StartIn(text, scanned.rest);
+    std::size_t hidden = 0;
+    std::string unread = "it never reads";
     bool costs = false;
     for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;)
     {
         const std::size_t start = cr + 1;
         const std::size_t next = text.find('\r', start);
-        const std::string_view segment = text.substr(
-            start, next == std::string_view::npos ? std::string_view::npos : next - start);
+        const std::string_view segment = text.substr(start, next - start);
         if (start >= readUpTo && !IsBlank(segment))
         {
-            hidden.push_back(segment);
+            unread += (hidden++ == 0 ? " " : ", ") + Quoted(segment);
             const LineVerdict verdict = ScanSettingsLine(segment).verdict;
             costs = costs || (verdict != LineVerdict::Blank && verdict != LineVerdict::Comment);
         }
         cr = next;
     }
-    if (hidden.empty())
+    if (hidden == 0)
     {
         return false;
     }
     Finding finding = LineFinding(context, FindingKind::BareCarriageReturn,
                                   costs ? Severity::Ignored : Severity::Note,
                                   "line breaks the plug-in does not see join " +
-                                      std::to_string(hidden.size() + 1) + " lines into this one");
-    finding.detail = "it never reads";
-    for (std::size_t i = 0; i < hidden.size(); ++i)
-    {
-        finding.detail += (i == 0 ? " " : ", ") + Quoted(hidden[i]);
-    }
-    if (costs)
-    {
-        finding.fix = "save with Windows line ends (Notepad++: Edit > EOL Conversion > Windows)";
-    }
+                                      std::to_string(hidden + 1) + " lines into this one",
+                                  costs ? "save with Windows line ends (Notepad++: Edit > EOL "
+                                          "Conversion > Windows)"
+                                        : "");
+    finding.detail = std::move(unread);
     findings.push_back(std::move(finding));
     return false;
 }
 
 bool DetectCutAtNul(const LineContext& context, std::vector<Finding>& findings)
 {
-    const std::string_view line = context.line;
-    const std::size_t nul = line.find('\0');
-    if (nul == std::string_view::npos)
-    {
-        return false;
-    }
-    const std::string_view lost = line.substr(nul);
-    // A line padded with NUL bytes loses nothing.
-    if (std::all_of(lost.begin(), lost.end(),
-                    [](char c) { return c == '\0' || IsSettingsWhiteSpace(c); }))
+    // What the plug-in does not read; a line padded with NUL bytes loses
+    // nothing.
+    const std::string_view lost = context.line.substr(EndIn(context.line, context.text));
+    if (std::all_of(lost.begin(), lost.end(), IsBlankOrNul))
     {
         return false;
     }

@@ -8,6 +8,9 @@
 
 // Small text helpers the line detectors share. White space is the plug-in's.
 
+// The mark some editors put at the start of a file saved as UTF-8.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 inline bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -34,24 +37,37 @@ inline std::size_t DigitsAt(std::string_view text, std::size_t from)
     return RunAt(text, from, IsDigit);
 }
 
+// mark at position from of text, and a digit right after it, as in ",5".
+inline bool MarkThenDigit(std::string_view text, char mark, std::size_t from = 0)
+{
+    return text.size() > from + 1 && text[from] == mark && IsDigit(text[from + 1]);
+}
+
+inline bool IsNotWhiteSpace(char c)
+{
+    return !IsSettingsWhiteSpace(c);
+}
+
 inline std::string_view TrimLeft(std::string_view text)
 {
-    while (!text.empty() && IsSettingsWhiteSpace(text.front()))
-    {
-        text.remove_prefix(1);
-    }
-    return text;
+    return text.substr(RunAt(text, 0, IsSettingsWhiteSpace));
 }
 
 // text up to its first white space.
 inline std::string_view FirstWordOf(std::string_view text)
 {
-    std::size_t end = 0;
-    while (end < text.size() && !IsSettingsWhiteSpace(text[end]))
-    {
-        ++end;
-    }
-    return text.substr(0, end);
+    return text.substr(0, RunAt(text, 0, IsNotWhiteSpace));
+}
+
+// What a NUL tail is made of: the bytes of a line the plug-in never reads.
+inline bool IsBlankOrNul(char c)
+{
+    return c == '\0' || IsSettingsWhiteSpace(c);
+}
+
+inline std::string_view Unsigned(std::string_view number)
+{
+    return number.starts_with('+') || number.starts_with('-') ? number.substr(1) : number;
 }
 
 inline bool IsBlank(std::string_view text)
@@ -70,20 +86,10 @@ inline std::size_t EndIn(std::string_view text, std::string_view part)
     return StartIn(text, part) + part.size();
 }
 
-inline std::string_view AfterToken(std::string_view text, const ScannedLine& scanned)
-{
-    return scanned.token.empty() ? text : text.substr(EndIn(text, scanned.token));
-}
-
 // A player's text inside a headline, cut so that the headline stays one line.
 inline std::string Clipped(std::string_view text)
 {
     constexpr std::size_t longest = 16;
     return text.size() <= longest ? std::string(text)
                                   : std::string(text.substr(0, longest - 3)) + "...";
-}
-
-inline bool IsApplied(std::string_view line)
-{
-    return ScanSettingsLine(line).verdict == LineVerdict::Applied;
 }

@@ -5,8 +5,6 @@
 #include "tools/vantrel-cfg/NumberText.h"
 #include "tools/vantrel-cfg/VisibleText.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,11 +14,6 @@
 
 namespace
 {
-
-std::string_view Unsigned(std::string_view number)
-{
-    return number.starts_with('+') || number.starts_with('-') ? number.substr(1) : number;
-}
 
 // 1 to 3 digits and nothing else: the first group of a grouped number.
 bool IsLeadingGroup(std::string_view digits)
@@ -60,40 +53,32 @@ std::size_t ThousandsGroups(std::string_view number, std::string_view rest)
     }
     const std::size_t length = GroupsLength(rest, ',');
     rest.remove_prefix(length);
-    return rest.starts_with(',') && rest.size() > 1 && IsDigit(rest[1]) ? 0 : length / 4;
+    return MarkThenDigit(rest, ',') ? 0 : length / 4;
 }
 
 std::string WithoutCharacter(std::string_view text, char removed)
 {
-    std::string kept;
-    for (const char c : text)
-    {
-        if (c != removed)
-        {
-            kept += c;
-        }
-    }
+    std::string kept(text);
+    std::erase(kept, removed);
     return kept;
 }
 
-// "5.000.000": groups of three digits behind full stops; the plug-in takes
-// the first full stop for the decimal mark. length: how much of rest.
-bool FullStopGroups(std::string_view number, std::string_view rest, std::size_t& length)
+// Letters a quick hand types for a digit: O and o for 0, l and I for 1.
+char DigitForSlip(char c)
 {
-    if (!IsFullStopGrouped(Unsigned(number)))
-    {
-        return false;
-    }
-    length = GroupsLength(rest, '.');
-    return length > 0;
+    return c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : '\0';
 }
+
+// Characters that read as part of a number to a player; the plug-in stops
+// at each of them.
+constexpr std::string_view partsOfNumbers = ",.ex/%";
 
 } // namespace
 
 // "5,1" is 5 to the plug-in; "1,000" is 1, and may mean a thousand or one.
 std::optional<NumberReading> ReadComma(std::string_view number, std::string_view rest)
 {
-    if (rest.size() < 2 || rest[0] != ',' || !IsDigit(rest[1]))
+    if (!MarkThenDigit(rest, ','))
     {
         return std::nullopt;
     }
@@ -121,21 +106,19 @@ std::optional<NumberReading> ReadComma(std::string_view number, std::string_view
     }
     const std::string thousands =
         std::string(number) + WithoutCharacter(rest.substr(0, 4 * groups), ',');
+    NumberReading reading{FindingKind::ThousandsSeparator,
+                          4 * groups,
+                          "a comma ends the number",
+                          {thousands},
+                          "write the number without commas"};
     // "1,000,000" has no decimal reading.
-    if (groups > 1 || decimal.empty())
+    if (groups == 1 && !decimal.empty())
     {
-        return NumberReading{FindingKind::ThousandsSeparator,
-                             4 * groups,
-                             "a comma ends the number",
-                             {thousands},
-                             "write the number without commas"};
+        reading.numbers.push_back(decimal);
+        reading.fix =
+            "the first if you mean " + thousands + ", the second if the comma is a decimal mark";
     }
-    return NumberReading{FindingKind::ThousandsSeparator,
-                         4,
-                         "a comma ends the number",
-                         {thousands, decimal},
-                         "the first if you mean " + thousands +
-                             ", the second if the comma is a decimal mark"};
+    return reading;
 }
 
 std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::string_view rest)
@@ -165,44 +148,33 @@ std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::strin
 // meant to be, when that is beyond doubt.
 std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_view rest)
 {
-    if (rest.empty())
-    {
-        return std::nullopt;
-    }
     const std::string_view digits = Unsigned(number);
-    constexpr const char* groupsWhy = "a separator ends the number";
-    constexpr const char* groupsFix = "write the number without separators";
-    std::size_t length = 0;
-    if (IsLeadingGroup(digits))
+    // "1 000", "1_000", "1'000", and "5.000.000", where the plug-in takes the
+    // first full stop for the decimal mark.
+    for (const char separator : {' ', '_', '\'', '.'})
     {
-        for (const char separator : {' ', '_', '\''})
+        const bool grouped = separator == '.' ? IsFullStopGrouped(digits) : IsLeadingGroup(digits);
+        std::size_t length = grouped ? GroupsLength(rest, separator) : 0;
+        if (length == 0)
         {
-            length = GroupsLength(rest, separator);
-            if (length > 0)
-            {
-                return NumberReading{
-                    FindingKind::DigitGroups,
-                    length,
-                    groupsWhy,
-                    {std::string(number) + WithoutCharacter(rest.substr(0, length), separator)},
-                    groupsFix};
-            }
+            continue;
         }
-    }
-    if (FullStopGroups(number, rest, length))
-    {
         std::string reading =
-            WithoutCharacter(std::string(number) + std::string(rest.substr(0, length)), '.');
+            WithoutCharacter(std::string(number) + std::string(rest.substr(0, length)), separator);
         // "5.000.000,5": and a decimal comma after them.
-        if (rest.size() > length + 1 && rest[length] == ',' && IsDigit(rest[length + 1]))
+        if (separator == '.' && MarkThenDigit(rest, ',', length))
         {
             const std::size_t fraction = DigitsAt(rest, length + 1);
             reading += "." + std::string(rest.substr(length + 1, fraction));
             length += 1 + fraction;
         }
-        return NumberReading{FindingKind::DigitGroups, length, groupsWhy, {reading}, groupsFix};
+        return NumberReading{FindingKind::DigitGroups,
+                             length,
+                             "a separator ends the number",
+                             {reading},
+                             "write the number without separators"};
     }
-    if (rest.size() >= 2 && rest[0] == '.' && IsDigit(rest[1]))
+    if (MarkThenDigit(rest, '.'))
     {
         return NumberReading{FindingKind::SecondFullStop,
                              1 + DigitsAt(rest, 1),
@@ -210,10 +182,9 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
                              {},
                              "write one number, with one full stop at most"};
     }
-    if (DigitsAt(digits, 0) == digits.size() && rest.size() >= 2 && rest[0] == '/' &&
-        IsDigit(rest[1]))
+    if (DigitsAt(digits, 0) == digits.size() && MarkThenDigit(rest, '/'))
     {
-        length = 1 + DigitsAt(rest, 1);
+        const std::size_t length = 1 + DigitsAt(rest, 1);
         // strtod, not stod: a denominator of a hundred digits is no error here.
         const double numerator = std::strtod(std::string(digits).c_str(), nullptr);
         const double divisor =
@@ -233,32 +204,16 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
                              {reading},
                              "write the fraction as a decimal number"};
     }
-    if (rest[0] == 'e' || rest[0] == 'E')
+    if (rest.starts_with('e') || rest.starts_with('E'))
     {
-        length = rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2 : 1;
         return NumberReading{FindingKind::DanglingExponent,
-                             length,
+                             rest.size() >= 2 && (rest[1] == '+' || rest[1] == '-') ? 2u : 1u,
                              "an \"e\" needs digits after it",
                              {std::string(number)},
                              "write the exponent's digits, as in 1e3"};
     }
     return std::nullopt;
 }
-
-namespace
-{
-
-// Letters a quick hand types for a digit: O and o for 0, l and I for 1.
-char DigitForSlip(char c)
-{
-    return c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : '\0';
-}
-
-// Characters that read as part of a number to a player; the plug-in stops
-// at each of them.
-constexpr std::string_view partsOfNumbers = ",.ex/%";
-
-} // namespace
 
 // One rule for whatever touches the number with no white space between: a
 // slip of the keyboard or a piece of a number changes what was meant; a
@@ -273,9 +228,7 @@ std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view
     {
         return std::nullopt;
     }
-    const std::string_view glued = rest.substr(
-        0, static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), IsSettingsWhiteSpace) -
-                                    rest.begin()));
+    const std::string_view glued = FirstWordOf(rest);
     const std::string shown = Quoted(glued.substr(0, 1));
     if (DigitForSlip(glued[0]) != '\0')
     {
@@ -310,10 +263,6 @@ bool SettleNumberReading(const LineContext& context, NumberReader read,
                          std::vector<Finding>& findings)
 {
     const ScannedLine& scanned = context.scanned;
-    if (scanned.verdict != LineVerdict::Applied)
-    {
-        return false;
-    }
     std::optional<NumberReading> reading = read(scanned.number, scanned.rest);
     if (!reading)
     {

@@ -30,7 +30,7 @@ std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_v
 std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view rest);
 std::optional<NumberReading> ReadTooSmall(std::string_view number, std::string_view rest);
 
-// The row for one reader: speaks, and settles the line, when read finds
-// something in an applied line.
+// The row for one reader on an applied line: speaks, and settles the line,
+// when read finds something.
 bool SettleNumberReading(const LineContext& context, NumberReader read,
                          std::vector<Finding>& findings);

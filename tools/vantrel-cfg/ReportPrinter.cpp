@@ -1,5 +1,6 @@
 #include "tools/vantrel-cfg/ReportPrinter.h"
 
+#include "tools/vantrel-cfg/LineText.h"
 #include "tools/vantrel-cfg/NumberText.h"
 #include "tools/vantrel-cfg/VisibleText.h"
 
@@ -15,49 +16,19 @@ namespace
 // many of one kind the rest are only counted.
 constexpr std::size_t maxShownPerKind = 5;
 
-Colour ColourOf(Severity severity)
+std::string Verdict(const CheckReport& report)
 {
-    switch (severity)
-    {
-    case Severity::Ignored:
-    case Severity::Breaks:
-        return Colour::Red;
-    case Severity::Changed:
-        return Colour::Yellow;
-    case Severity::Note:
-        break;
-    }
-    return Colour::Cyan;
-}
-
-// The lines each severity is found on; a line counts once, under the
-// worst of its findings.
-std::map<Severity, std::set<std::size_t>> AffectedLines(const CheckReport& report)
-{
+    // A line counts once, under the worst of its findings.
     std::map<std::size_t, Severity> worst;
     for (const Finding& finding : report.findings)
     {
-        const auto [at, added] = worst.emplace(finding.lineNumber, finding.severity);
-        at->second = std::max(at->second, finding.severity);
+        Severity& severity = worst.try_emplace(finding.lineNumber, finding.severity).first->second;
+        severity = std::max(severity, finding.severity);
     }
-    std::map<Severity, std::set<std::size_t>> affected;
-    for (const auto& [line, severity] : worst)
-    {
-        affected[severity].insert(line);
-    }
-    return affected;
-}
-
-std::string Verdict(const CheckReport& report)
-{
-    std::map<Severity, std::set<std::size_t>> affected = AffectedLines(report);
-    if (affected[Severity::Ignored].contains(0))
+    if (worst.contains(0) && worst.at(0) == Severity::Ignored)
     {
         return "Nothing in this file is applied: see below.";
     }
-    const bool anyApplied =
-        std::any_of(report.effective.begin(), report.effective.end(),
-                    [](const EffectiveSetting& setting) { return setting.line != 0; });
     if (report.empty)
     {
         return "The file is empty: the plug-in uses its defaults.";
@@ -65,7 +36,9 @@ std::string Verdict(const CheckReport& report)
     std::string summary;
     for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
     {
-        const std::size_t n = affected[severity].size();
+        const auto n = static_cast<std::size_t>(std::count_if(worst.begin(), worst.end(),
+                                                              [severity](const auto& line)
+                                                              { return line.second == severity; }));
         if (n == 0)
         {
             continue;
@@ -79,6 +52,9 @@ std::string Verdict(const CheckReport& report)
     {
         return summary + ": see below.";
     }
+    const bool anyApplied =
+        std::any_of(report.effective.begin(), report.effective.end(),
+                    [](const EffectiveSetting& setting) { return setting.line != 0; });
     return anyApplied ? "OK: every setting in the file is applied as written."
                       : "OK: the file sets nothing, so the plug-in uses its defaults.";
 }
@@ -88,9 +64,9 @@ std::string Verdict(const CheckReport& report)
 std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
 {
     std::string_view line = report.lines[lineNumber - 1];
-    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+    if (lineNumber == 1 && line.starts_with(utf8ByteOrderMark))
     {
-        line.remove_prefix(3);
+        line.remove_prefix(utf8ByteOrderMark.size());
     }
     const std::size_t cr = line.find('\r');
     if (cr != std::string_view::npos && cr + 1 < line.size())
@@ -102,9 +78,10 @@ std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
 
 void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle& style)
 {
+    constexpr Colour colours[] = {Colour::Cyan, Colour::Yellow, Colour::Red, Colour::Red};
     out << "  "
         << style.Paint(std::string(SeverityLabel(finding.severity)) + ":",
-                       ColourOf(finding.severity))
+                       colours[static_cast<std::size_t>(finding.severity)])
         << " " << finding.headline << "\n";
     if (!finding.detail.empty())
     {

@@ -2,43 +2,26 @@
 
 std::string VisibleText(std::string_view bytes)
 {
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    // The white-space controls and the backslash, each shown as a backslash
+    // and the letter below it.
+    constexpr std::string_view escaped = "\t\n\v\f\r\\";
+    constexpr std::string_view letters = "tnvfr\\";
+    constexpr std::string_view hexDigits = "0123456789ABCDEF";
     std::string shown;
-    shown.reserve(bytes.size());
     for (const char c : bytes)
     {
         const auto byte = static_cast<unsigned char>(c);
-        switch (byte)
+        if (const std::size_t escape = escaped.find(c); escape != std::string_view::npos)
         {
-        case '\t':
-            shown += "\\t";
-            break;
-        case '\n':
-            shown += "\\n";
-            break;
-        case '\v':
-            shown += "\\v";
-            break;
-        case '\f':
-            shown += "\\f";
-            break;
-        case '\r':
-            shown += "\\r";
-            break;
-        case '\\':
-            shown += "\\\\";
-            break;
-        default:
-            if (byte >= 0x20 && byte < 0x7F)
-            {
-                shown += c;
-            }
-            else
-            {
-                shown += "\\x";
-                shown += hexDigits[byte >> 4];
-                shown += hexDigits[byte & 0x0F];
-            }
+            shown += {'\\', letters[escape]};
+        }
+        else if (byte >= 0x20 && byte < 0x7F)
+        {
+            shown += c;
+        }
+        else
+        {
+            shown += {'\\', 'x', hexDigits[byte >> 4], hexDigits[byte & 0x0F]};
         }
     }
     return shown;
