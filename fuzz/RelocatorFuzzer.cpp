@@ -1,3 +1,4 @@
+#include "detour/BranchEncoding.h"
 #include "detour/CodeBytes.h"
 #include "detour/Relocator.h"
 #include "detour/TrampolinePool.h"
@@ -144,6 +145,29 @@ void CheckTrampoline(const RelocationPlan& plan, const std::uint8_t* code,
     }
 }
 
+// A push imm32 / ret pair is a jump to an absolute address, so unlike a
+// relative branch, where it lands in relation to the code depends on where the
+// code lies: it may fall inside the covered bytes at one of the two places
+// only, and be planned differently there, rightly.
+bool PushReturnLandsInEither(const std::uint8_t* bytes, const std::uint8_t* first,
+                             const std::uint8_t* second)
+{
+    for (std::size_t i = 0; i + 6 <= maxPatchedLength; ++i)
+    {
+        if (bytes[i] != pushImm32Opcode || bytes[i + 5] != retOpcode)
+        {
+            continue;
+        }
+        const std::uint32_t destination = ReadRel32(bytes + i + 1);
+        if (destination - AddressOf(first) < maxPatchedLength ||
+            destination - AddressOf(second) < maxPatchedLength)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -171,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const RelocationPlan first = PlanRelocation(atStart);
     const RelocationPlan plan = PlanRelocation(atEnd);
-    if (first.status != plan.status)
+    if (first.status != plan.status && !PushReturnLandsInEither(bytes, atStart, atEnd))
     {
         Fail("the same code plans differently at two addresses");
     }
