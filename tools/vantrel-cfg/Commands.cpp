@@ -196,9 +196,9 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
     if (report->HasProblems())
     {
         const bool quote = file.find_first_of(" \t") != std::string::npos;
-        out << "\nSome lines of " << file
-            << " are not applied as written, or break the glide: run 'vantrel-cfg check "
-            << (quote ? "\"" + file + "\"" : file) << "' to see which.\n";
+        out << "\nSome settings in this file are not applied as written, or break the glide.\n"
+            << "To see which, run: vantrel-cfg check " << (quote ? "\"" + file + "\"" : file)
+            << "\n";
     }
     return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
 }
