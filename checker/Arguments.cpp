@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/Arguments.h"
+#include "checker/Arguments.h"
 
 #include <algorithm>
 #include <array>

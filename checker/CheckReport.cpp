@@ -1,10 +1,10 @@
-#include "tools/vantrel-cfg/CheckReport.h"
+#include "checker/CheckReport.h"
 
+#include "checker/FileFindings.h"
+#include "checker/FilePath.h"
+#include "checker/LineFindings.h"
+#include "checker/LineText.h"
 #include "settings/SettingsReader.h"
-#include "tools/vantrel-cfg/FileFindings.h"
-#include "tools/vantrel-cfg/FilePath.h"
-#include "tools/vantrel-cfg/LineFindings.h"
-#include "tools/vantrel-cfg/LineText.h"
 
 #include <algorithm>
 #include <cerrno>

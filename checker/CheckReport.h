@@ -1,8 +1,8 @@
 #pragma once
 
+#include "checker/Finding.h"
 #include "settings/GlideSettings.h"
 #include "settings/LineScanner.h"
-#include "tools/vantrel-cfg/Finding.h"
 
 #include <array>
 #include <cstddef>

@@ -1,13 +1,13 @@
-#include "tools/vantrel-cfg/Commands.h"
+#include "checker/Commands.h"
 
-#include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/FilePath.h"
-#include "tools/vantrel-cfg/GlidePicture.h"
-#include "tools/vantrel-cfg/GlideVerdict.h"
-#include "tools/vantrel-cfg/Preview.h"
-#include "tools/vantrel-cfg/ReportPrinter.h"
-#include "tools/vantrel-cfg/SettingsSearch.h"
-#include "tools/vantrel-cfg/Usage.h"
+#include "checker/CheckReport.h"
+#include "checker/FilePath.h"
+#include "checker/GlidePicture.h"
+#include "checker/GlideVerdict.h"
+#include "checker/Preview.h"
+#include "checker/ReportPrinter.h"
+#include "checker/SettingsSearch.h"
+#include "checker/Usage.h"
 
 #include <filesystem>
 #include <fstream>

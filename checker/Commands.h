@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/vantrel-cfg/Arguments.h"
-#include "tools/vantrel-cfg/SettingsSearch.h"
-#include "tools/vantrel-cfg/TerminalStyle.h"
+#include "checker/Arguments.h"
+#include "checker/SettingsSearch.h"
+#include "checker/TerminalStyle.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/vantrel-cfg/TerminalStyle.h"
+#include "checker/TerminalStyle.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/Console.h"
+#include "checker/Console.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/Console.h"
+#include "checker/Console.h"
 
 #include <iostream>
 #include <iterator>

@@ -1,11 +1,11 @@
-#include "tools/vantrel-cfg/FileFindings.h"
+#include "checker/FileFindings.h"
 
+#include "checker/GlideVerdict.h"
+#include "checker/KeySuggestion.h"
+#include "checker/LineFindings.h"
+#include "checker/LineText.h"
+#include "checker/NumberText.h"
 #include "settings/SettingsApply.h"
-#include "tools/vantrel-cfg/GlideVerdict.h"
-#include "tools/vantrel-cfg/KeySuggestion.h"
-#include "tools/vantrel-cfg/LineFindings.h"
-#include "tools/vantrel-cfg/LineText.h"
-#include "tools/vantrel-cfg/NumberText.h"
 
 #include <algorithm>
 #include <string_view>

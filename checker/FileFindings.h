@@ -1,8 +1,8 @@
 #pragma once
 
+#include "checker/CheckReport.h"
+#include "checker/Finding.h"
 #include "settings/LineScanner.h"
-#include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/Finding.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/FilePath.h"
+#include "checker/FilePath.h"
 
 #include <algorithm>
 #include <system_error>

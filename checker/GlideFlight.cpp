@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/GlideFlight.h"
+#include "checker/GlideFlight.h"
 
 #include "gameworld/GameWorld.h"
 #include "glide/GlidePhysics.h"

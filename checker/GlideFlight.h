@@ -1,7 +1,7 @@
 #pragma once
 
+#include "checker/GlideVerdict.h"
 #include "settings/GlideSettings.h"
-#include "tools/vantrel-cfg/GlideVerdict.h"
 
 #include <array>
 #include <cstddef>

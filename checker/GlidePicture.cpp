@@ -1,9 +1,9 @@
-#include "tools/vantrel-cfg/GlidePicture.h"
+#include "checker/GlidePicture.h"
 
+#include "checker/NumberText.h"
+#include "checker/Preview.h"
 #include "gameworld/GameWorld.h"
 #include "svgplot/SvgPlot.h"
-#include "tools/vantrel-cfg/NumberText.h"
-#include "tools/vantrel-cfg/Preview.h"
 
 #include <array>
 #include <bit>

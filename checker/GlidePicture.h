@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/vantrel-cfg/GlideFlight.h"
+#include "checker/GlideFlight.h"
 
 #include <string>
 

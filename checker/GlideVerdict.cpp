@@ -1,7 +1,7 @@
-#include "tools/vantrel-cfg/GlideVerdict.h"
+#include "checker/GlideVerdict.h"
 
+#include "checker/NumberText.h"
 #include "glide/PlainGame.h"
-#include "tools/vantrel-cfg/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/KeySuggestion.h"
+#include "checker/KeySuggestion.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "tools/vantrel-cfg/LineFindings.h"
+#include "checker/LineFindings.h"
 
-#include "tools/vantrel-cfg/KeySuggestion.h"
-#include "tools/vantrel-cfg/LineLayoutFindings.h"
-#include "tools/vantrel-cfg/LineText.h"
-#include "tools/vantrel-cfg/NumberFindings.h"
-#include "tools/vantrel-cfg/NumberText.h"
-#include "tools/vantrel-cfg/VisibleText.h"
+#include "checker/KeySuggestion.h"
+#include "checker/LineLayoutFindings.h"
+#include "checker/LineText.h"
+#include "checker/NumberFindings.h"
+#include "checker/NumberText.h"
+#include "checker/VisibleText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "checker/Finding.h"
 #include "settings/LineScanner.h"
-#include "tools/vantrel-cfg/Finding.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "tools/vantrel-cfg/LineLayoutFindings.h"
+#include "checker/LineLayoutFindings.h"
 
-#include "tools/vantrel-cfg/FileFindings.h"
-#include "tools/vantrel-cfg/KeySuggestion.h"
-#include "tools/vantrel-cfg/LineText.h"
-#include "tools/vantrel-cfg/VisibleText.h"
+#include "checker/FileFindings.h"
+#include "checker/KeySuggestion.h"
+#include "checker/LineText.h"
+#include "checker/VisibleText.h"
 
 #include <algorithm>
 #include <array>

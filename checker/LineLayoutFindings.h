@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/vantrel-cfg/LineFindings.h"
+#include "checker/LineFindings.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "tools/vantrel-cfg/Arguments.h"
-#include "tools/vantrel-cfg/Commands.h"
-#include "tools/vantrel-cfg/Console.h"
-#include "tools/vantrel-cfg/FilePath.h"
-#include "tools/vantrel-cfg/SettingsSearch.h"
+#include "checker/Arguments.h"
+#include "checker/Commands.h"
+#include "checker/Console.h"
+#include "checker/FilePath.h"
+#include "checker/SettingsSearch.h"
 
 #include <exception>
 #include <filesystem>

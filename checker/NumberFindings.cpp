@@ -1,9 +1,9 @@
-#include "tools/vantrel-cfg/NumberFindings.h"
+#include "checker/NumberFindings.h"
 
+#include "checker/LineText.h"
+#include "checker/NumberText.h"
+#include "checker/VisibleText.h"
 #include "settings/DecimalNumber.h"
-#include "tools/vantrel-cfg/LineText.h"
-#include "tools/vantrel-cfg/NumberText.h"
-#include "tools/vantrel-cfg/VisibleText.h"
 
 #include <charconv>
 #include <cmath>

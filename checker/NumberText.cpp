@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/NumberText.h"
+#include "checker/NumberText.h"
 
 #include <charconv>
 #include <cmath>

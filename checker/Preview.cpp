@@ -1,8 +1,8 @@
-#include "tools/vantrel-cfg/Preview.h"
+#include "checker/Preview.h"
 
+#include "checker/GlideVerdict.h"
+#include "checker/NumberText.h"
 #include "glide/PlainGame.h"
-#include "tools/vantrel-cfg/GlideVerdict.h"
-#include "tools/vantrel-cfg/NumberText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "checker/TerminalStyle.h"
 #include "glide/GlidePhysics.h"
 #include "settings/GlideSettings.h"
-#include "tools/vantrel-cfg/TerminalStyle.h"
 
 #include <array>
 #include <ostream>

@@ -1,8 +1,8 @@
-#include "tools/vantrel-cfg/ReportPrinter.h"
+#include "checker/ReportPrinter.h"
 
-#include "tools/vantrel-cfg/LineText.h"
-#include "tools/vantrel-cfg/NumberText.h"
-#include "tools/vantrel-cfg/VisibleText.h"
+#include "checker/LineText.h"
+#include "checker/NumberText.h"
+#include "checker/VisibleText.h"
 
 #include <algorithm>
 #include <iomanip>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/TerminalStyle.h"
+#include "checker/CheckReport.h"
+#include "checker/TerminalStyle.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
-#include "tools/vantrel-cfg/SettingsSearch.h"
+#include "checker/SettingsSearch.h"
 
+#include "checker/FilePath.h"
 #include "settings/GlideSettings.h"
-#include "tools/vantrel-cfg/FilePath.h"
 
 #include <algorithm>
 #include <array>

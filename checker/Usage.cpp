@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/Usage.h"
+#include "checker/Usage.h"
 
 #include "settings/GlideSettings.h"
 

@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/VisibleText.h"
+#include "checker/VisibleText.h"
 
 std::string VisibleText(std::string_view bytes)
 {

@@ -23,7 +23,7 @@ cp "$demo_plot" docs/demo.svg
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 printf 'Forward_Speed 7\nFalling_Speed 3\nLiftUp_Speed 12\nLiftDown_Speed 2\n' >"$scratch/Vantrel.cfg"
-checker=$PWD/build/host/tools/vantrel-cfg/vantrel-cfg
+checker=$PWD/build/host/checker/vantrel-cfg
 if ! (cd "$scratch" && "$checker" preview --svg glide.svg Vantrel.cfg >/dev/null); then
   echo "update-doc-pictures.sh: vantrel-cfg preview --svg failed for $scratch/Vantrel.cfg" >&2
   exit 1

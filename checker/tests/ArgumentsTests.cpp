@@ -1,5 +1,5 @@
+#include "checker/Arguments.h"
 #include "settings/GlideSettings.h"
-#include "tools/vantrel-cfg/Arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "checker/CheckReport.h"
+#include "checker/tests/DefaultsText.h"
 #include "settings/SettingsReader.h"
 #include "testing/SettingsFileFixture.h"
-#include "tools/vantrel-cfg/CheckReport.h"
-#include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "checker/NumberText.h"
 #include "settings/GlideSettings.h"
-#include "tools/vantrel-cfg/NumberText.h"
 
 #include <string>
 

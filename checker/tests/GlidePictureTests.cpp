@@ -1,9 +1,9 @@
+#include "checker/GlideFlight.h"
+#include "checker/GlidePicture.h"
+#include "checker/GlideVerdict.h"
+#include "checker/tests/DefaultsText.h"
 #include "svgplot/LabelPlacement.h"
 #include "svgplot/SvgPlot.h"
-#include "tools/vantrel-cfg/GlideFlight.h"
-#include "tools/vantrel-cfg/GlidePicture.h"
-#include "tools/vantrel-cfg/GlideVerdict.h"
-#include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 

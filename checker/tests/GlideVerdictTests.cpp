@@ -1,6 +1,6 @@
-#include "tools/vantrel-cfg/GlideVerdict.h"
-#include "tools/vantrel-cfg/NumberText.h"
-#include "tools/vantrel-cfg/tests/DefaultsText.h"
+#include "checker/GlideVerdict.h"
+#include "checker/NumberText.h"
+#include "checker/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/vantrel-cfg/Preview.h"
+#include "checker/Preview.h"
 
 #include "glide/GlideGate.h"
 

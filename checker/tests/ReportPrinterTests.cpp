@@ -1,6 +1,6 @@
+#include "checker/ReportPrinter.h"
+#include "checker/tests/DefaultsText.h"
 #include "testing/SettingsFileFixture.h"
-#include "tools/vantrel-cfg/ReportPrinter.h"
-#include "tools/vantrel-cfg/tests/DefaultsText.h"
 
 #include <gtest/gtest.h>
 

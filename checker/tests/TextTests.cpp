@@ -1,6 +1,6 @@
-#include "tools/vantrel-cfg/KeySuggestion.h"
-#include "tools/vantrel-cfg/NumberText.h"
-#include "tools/vantrel-cfg/VisibleText.h"
+#include "checker/KeySuggestion.h"
+#include "checker/NumberText.h"
+#include "checker/VisibleText.h"
 
 #include <gtest/gtest.h>
 
