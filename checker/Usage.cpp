@@ -1,5 +1,6 @@
 #include "checker/Usage.h"
 
+#include "checker/ExitStatusText.h"
 #include "settings/GlideSettings.h"
 
 std::string ProgramHelp()
@@ -43,10 +44,8 @@ std::string CheckHelp()
            "written (invisible bytes shown as \\t, \\r, \\x00, \\xEF ...), the reason and,\n"
            "where it is clear, the line to write instead. Then the value of each of the\n"
            "four settings and where it comes from: the default or a line of the file.\n"
-           "\n"
-           "Exit status: 0 when every line is blank, a note, or one setting applied\n"
-           "exactly as written; 1 when something is ignored or changed, or a value will\n"
-           "break the glide; 2 when the file cannot be read or the arguments are wrong.\n";
+           "\n" +
+           checkExitStatusText;
 }
 
 std::string PreviewHelp()
@@ -72,6 +71,6 @@ std::string PreviewHelp()
            "                    never the settings file\n"
            "\n"
            "Without FILE and without the plug-in's file it previews the defaults.\n"
-           "\n"
-           "Exit status: 0, or 2 when the file cannot be read or the arguments are wrong.\n";
+           "\n" +
+           previewExitStatusText;
 }
