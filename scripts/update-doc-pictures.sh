@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Draws the README's two pictures again from the programs as they are built
+# Draws the two pictures of the pages again from the programs as they are built
 # now: docs/demo.svg is the demo's plot (the shipped settings, so the
-# defaults), docs/glide-preview.svg the checker's preview of the README's
+# defaults), docs/glide-preview.svg the checker's preview of the players' page's
 # example settings beside the defaults. Run it after changing a default or
 # anything else the pictures show, and commit the two files.
 set -euo pipefail
@@ -19,7 +19,7 @@ if [[ ! -s $demo_plot ]]; then
 fi
 cp "$demo_plot" docs/demo.svg
 
-# The settings the README describes beside the picture.
+# The settings the players' page describes beside the picture.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 printf 'Forward_Speed 7\nFalling_Speed 3\nLiftUp_Speed 12\nLiftDown_Speed 2\n' >"$scratch/Vantrel.cfg"

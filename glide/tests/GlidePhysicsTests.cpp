@@ -122,7 +122,7 @@ TEST(GlidePhysics, DefaultsAreTheDocumentedValues)
     const char* const whereToChange =
         "the defaults in settings/GlideSettings.h differ from the documented ones "
         "(Forward_Speed 5.1, Falling_Speed 1.5, LiftUp_Speed 10, LiftDown_Speed 1). "
-        "If the change is meant, update the table of settings in README.md to match, "
+        "If the change is meant, update the table of settings in docs/players.md to match, "
         "then the documented values in this test.";
     EXPECT_EQ(Bits(defaults.Forward_Speed), Bits(documented.Forward_Speed))
         << "Forward_Speed is " << defaults.Forward_Speed << ": " << whereToChange;
