@@ -12,7 +12,7 @@ in backquotes; each becomes a constant of plain text wrapped at 80 columns.
 import sys
 import textwrap
 
-from PlainText import PageError, plain_inline, sections_of
+from PlainText import PageError, plain_inline, sections_of, write_made
 
 COMMANDS = {"checkExitStatusText": '"vantrel-cfg check"',
             "previewExitStatusText": '"vantrel-cfg preview"'}
@@ -47,18 +47,7 @@ def main(arguments):
         print("ExitStatusText.py: usage: ExitStatusText.py PAGE.md OUTPUT.h", file=sys.stderr)
         return 2
     path, output = arguments
-    try:
-        with open(path, encoding="utf-8") as source:
-            text = header(source.read(), path)
-    except (OSError, UnicodeDecodeError) as error:
-        print(f"ExitStatusText.py: {path}: {error}", file=sys.stderr)
-        return 2
-    except PageError as error:
-        print(f"ExitStatusText.py: {error}", file=sys.stderr)
-        return 1
-    with open(output, "w", encoding="ascii", newline="\n") as target:
-        target.write(text)
-    return 0
+    return write_made("ExitStatusText.py", path, output, lambda page: header(page, path), "\n")
 
 
 if __name__ == "__main__":

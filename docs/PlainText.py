@@ -156,23 +156,30 @@ def finish(out, path):
     return "\r\n".join(made) + "\r\n"
 
 
+def write_made(name, path, output, make, newline):
+    """Writes make(the page at path) to output; the exit status, with a
+    message that names the page for a page that cannot be read or used."""
+    try:
+        with open(path, encoding="utf-8") as source:
+            text = make(source.read())
+    except (OSError, UnicodeDecodeError) as error:
+        print(f"{name}: {path}: {error}", file=sys.stderr)
+        return 2
+    except PageError as error:
+        print(f"{name}: {error}", file=sys.stderr)
+        return 1
+    with open(output, "w", encoding="ascii", newline=newline) as target:
+        target.write(text)
+    return 0
+
+
 def main(arguments):
     if len(arguments) != 4:
         print("PlainText.py: usage: PlainText.py PAGE.md PART TITLE OUTPUT", file=sys.stderr)
         return 2
     path, part, title, output = arguments
-    try:
-        with open(path, encoding="utf-8") as source:
-            text = convert(source.read(), path, part, title)
-    except (OSError, UnicodeDecodeError) as error:
-        print(f"PlainText.py: {path}: {error}", file=sys.stderr)
-        return 2
-    except PageError as error:
-        print(f"PlainText.py: {error}", file=sys.stderr)
-        return 1
-    with open(output, "w", encoding="ascii", newline="") as target:
-        target.write(text)
-    return 0
+    return write_made("PlainText.py", path, output,
+                      lambda page: convert(page, path, part, title), "")
 
 
 if __name__ == "__main__":
