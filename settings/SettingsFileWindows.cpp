@@ -1,9 +1,8 @@
+#include "settings/SettingsFileWindows.h"
 #include "settings/ModulePath.h"
 #include "settings/SettingsApply.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPath.h"
-
-#include <windows.h>
 
 // The settings file through the Windows file API and the process heap: the
 // plug-in carries no C runtime of its own. The plug-in's own file is found
@@ -46,11 +45,9 @@ class ProcessHeapMemory
     HANDLE heap = GetProcessHeap();
 };
 
-// Read access only, sharing reading and writing with everyone; never created
-// when missing.
-constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+} // namespace
 
-bool ReadOpened(HANDLE file, GlideSettings& settings) noexcept
+bool ReadOpenedSettingsFile(HANDLE file, GlideSettings& settings) noexcept
 {
     if (file == INVALID_HANDLE_VALUE)
     {
@@ -63,21 +60,18 @@ bool ReadOpened(HANDLE file, GlideSettings& settings) noexcept
     return true;
 }
 
+namespace
+{
+
 bool ReadWide(const wchar_t* path, GlideSettings& settings) noexcept
 {
-    return path != nullptr && ReadOpened(CreateFileW(path, GENERIC_READ, shareAll, nullptr,
-                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-                                         settings);
+    return path != nullptr &&
+           ReadOpenedSettingsFile(CreateFileW(path, GENERIC_READ, settingsFileSharing, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                                  settings);
 }
 
 } // namespace
-
-bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
-{
-    return path != nullptr && ReadOpened(CreateFileA(path, GENERIC_READ, shareAll, nullptr,
-                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-                                         settings);
-}
 
 bool ReadPluginSettingsFile(GlideSettings& settings) noexcept
 {

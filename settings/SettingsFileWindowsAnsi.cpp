@@ -1,0 +1,13 @@
+#include "settings/SettingsFile.h"
+#include "settings/SettingsFileWindows.h"
+
+// A path in the ANSI code page, for the tools and tests: the plug-in opens its
+// own file by its wide path, and a DLL that does not call CreateFileA does not
+// import it.
+bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
+{
+    return path != nullptr &&
+           ReadOpenedSettingsFile(CreateFileA(path, GENERIC_READ, settingsFileSharing, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                                  settings);
+}
