@@ -31,15 +31,14 @@ SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& sta
                                : LookUpSettings(start);
 }
 
-// The folder that matters, the game's when known, first; the one the
-// plug-in reads first, below the current folder, after it.
+// The folder that matters, the game's when known, first.
 void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
 {
     out << "There is no " << Utf8Of(lookup.file.filename()) << " in "
-        << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
+        << Utf8Of(lookup.foldersLookedIn.front()) << "\n";
     if (lookup.foldersLookedIn.size() > 1)
     {
-        out << "nor in " << Utf8Of(lookup.foldersLookedIn.front()) << "\n";
+        out << "nor in " << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
     }
 }
 

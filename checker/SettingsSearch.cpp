@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Data/SKSE/Plugins/Vantrel.cfg, the one path the plug-in reads.
+// Data/SKSE/Plugins/Vantrel.cfg below a game's folder.
 fs::path SettingsFileBelow(const fs::path& folder)
 {
     return (folder / PathFromUtf8(glideSettingsPath)).make_preferred();
@@ -154,23 +154,33 @@ struct Search
 
 SettingsLookup LookUpSettings(const StartingFolders& start)
 {
-    SettingsLookup lookup{SettingsFileBelow(start.current),
-                          false,
-                          {},
-                          start.program ? FindGameFolder(*start.program) : std::nullopt};
-    const fs::path here = lookup.file.parent_path();
-    lookup.found = IsFile(lookup.file);
-    lookup.foldersLookedIn.push_back(here);
-    std::error_code ec;
-    if (!lookup.found && lookup.gameFolder &&
-        !fs::equivalent(PluginsFolderBelow(*lookup.gameFolder), here, ec))
+    SettingsLookup lookup;
+    lookup.gameFolder = start.program ? FindGameFolder(*start.program) : std::nullopt;
+    // The plug-in reads the file beside its DLL, in the game's plug-in folder,
+    // and the one below the current folder only when it cannot tell where its
+    // DLL is: the same order here.
+    std::vector<fs::path> candidates;
+    if (lookup.gameFolder)
     {
-        const fs::path game = SettingsFileBelow(*lookup.gameFolder);
-        lookup.foldersLookedIn.push_back(game.parent_path());
-        if (IsFile(game))
+        candidates.push_back(SettingsFileBelow(*lookup.gameFolder));
+    }
+    const fs::path below = SettingsFileBelow(start.current);
+    std::error_code ec;
+    if (candidates.empty() ||
+        (candidates.front() != below &&
+         !fs::equivalent(candidates.front().parent_path(), below.parent_path(), ec)))
+    {
+        candidates.push_back(below);
+    }
+    lookup.file = candidates.front();
+    for (const fs::path& candidate : candidates)
+    {
+        lookup.foldersLookedIn.push_back(candidate.parent_path());
+        if (IsFile(candidate))
         {
-            lookup.file = game;
+            lookup.file = candidate;
             lookup.found = true;
+            break;
         }
     }
     return lookup;
@@ -180,8 +190,8 @@ std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
                                               const SettingsLookup& lookup)
 {
     Search search;
-    // The current folder is where the plug-in reads from; seen from inside
-    // the game's folders, though, the game's folder is where the file belongs.
+    // The game's folder is where the file belongs; a current folder that
+    // looks like a game's, or the only one known, is searched too.
     if (IsFolder(start.current / "Data") || !lookup.gameFolder)
     {
         search.LookAround(start.current);

@@ -10,8 +10,8 @@
 // use the platform's separator, so they can be shown to the player as they
 // are and found in Explorer.
 
-// The folders a run starts from: the current one, which the plug-in reads
-// from, and the one the program itself is in, if known.
+// The folders a run starts from: the current one, and the one the program
+// itself is in, if known.
 struct StartingFolders
 {
     std::filesystem::path current;
@@ -23,16 +23,18 @@ struct SettingsLookup
     // The file to check: the one found, or else the first place looked in.
     std::filesystem::path file;
     bool found = false;
-    // Each Data/SKSE/Plugins folder looked in, in order.
+    // Each Data/SKSE/Plugins folder looked in, in order: the game's first.
     std::vector<std::filesystem::path> foldersLookedIn;
     // The game's folder found by walking up from the program's folder.
     std::optional<std::filesystem::path> gameFolder;
 };
 
-// Data/SKSE/Plugins/Vantrel.cfg below the current folder, as the plug-in
-// reads it; when that is missing, the same below the game's folder found from
-// the program's, so that a checker double-clicked anywhere inside the game
-// checks the game's file.
+// Data/SKSE/Plugins/Vantrel.cfg below the game's folder found from the
+// program's, where the plug-in's DLL lies and the plug-in reads it, so that a
+// checker double-clicked anywhere inside the game checks the game's file;
+// when that is missing or there is no game around the program, the same below
+// the current folder, where the plug-in looks when it cannot tell where its
+// DLL is.
 SettingsLookup LookUpSettings(const StartingFolders& start);
 
 // A file that may be the settings file in the wrong place or under the wrong

@@ -24,9 +24,10 @@ std::string ProgramHelp()
                "\n"
                "Without FILE it reads ") +
            glideSettingsPath +
-           " below the current folder, as\n"
-           "the plug-in does, or else below the game's folder (the one with TESV.exe),\n"
-           "found from the folder vantrel-cfg is in: put it anywhere in the game's folder.\n"
+           " below the game's folder (the one\n"
+           "with TESV.exe), found from the folder vantrel-cfg is in, where the plug-in\n"
+           "reads it: put vantrel-cfg anywhere in the game's folder. Outside a game it\n"
+           "reads the file below the current folder.\n"
            "With Mod Organizer 2, start it from MO2 (add it under Modify Executables).\n"
            "The file is only read, never written.\n"
            "\n"

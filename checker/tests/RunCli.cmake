@@ -12,7 +12,8 @@
 #
 # With -DTREE=folder -DRUN_IN=subfolder the run gets a copy of the fixture
 # folder as WORKING_DIRECTORY, and the program is copied into RUN_IN below it
-# and started there, as a player double-clicks it in that folder.
+# and started there, as a player double-clicks it in that folder; with
+# -DSTART_IN=subfolder too, it is started in that other folder of the copy.
 string(REPLACE "|" ";" args "${ARGS}")
 set(program "${PROGRAM}")
 if(DEFINED TREE)
@@ -30,6 +31,9 @@ if(DEFINED TREE)
   get_filename_component(programName "${PROGRAM}" NAME)
   file(COPY "${PROGRAM}" DESTINATION "${WORKING_DIRECTORY}")
   set(program "${WORKING_DIRECTORY}/${programName}")
+  if(DEFINED START_IN)
+    string(REGEX REPLACE "/${RUN_IN}$" "/${START_IN}" WORKING_DIRECTORY "${WORKING_DIRECTORY}")
+  endif()
 endif()
 if(DEFINED SCRATCH_FILE)
   file(REMOVE_RECURSE "${WORKING_DIRECTORY}")
