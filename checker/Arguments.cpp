@@ -164,7 +164,7 @@ ParsedArguments ParseOperands(const std::vector<std::string_view>& args, Argumen
 } // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
-                               const std::function<bool(std::string_view)>& isFile)
+                               const std::function<PathKind(std::string_view)>& kindOf)
 {
     // Double-clicked, or typed bare at a prompt: what a player wants then is
     // the check of the file the plug-in reads.
@@ -199,11 +199,22 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
         arguments.command = *named;
         return ParseOperands(args, arguments);
     }
-    if (args.size() == 1 && isFile(command))
+    // What Explorer passes for what was dropped onto the program.
+    const PathKind kind = kindOf(command);
+    if (args.size() == 1 && kind == PathKind::File)
     {
         arguments.file = command;
         arguments.fileGiven = true;
         return {arguments, {}};
+    }
+    if (kind == PathKind::Folder)
+    {
+        return Error("'" + std::string(command) +
+                     "' is a folder: drop the settings file itself (Vantrel.cfg) onto vantrel-cfg");
+    }
+    if (kind == PathKind::File)
+    {
+        return Error("one file at a time: drop a single settings file onto vantrel-cfg");
     }
     return Error("unknown command '" + std::string(command) + "': use 'check' or 'preview'");
 }

@@ -34,8 +34,17 @@ struct ParsedArguments
     std::string error; // when arguments is empty: what is wrong, for the player
 };
 
+// What a path names on the disk.
+enum class PathKind
+{
+    None,
+    File,
+    Folder,
+};
+
 // args without the program name, as UTF-8. No arguments at all is a check
-// of the plug-in's own file; a lone argument that isFile accepts is a check
-// of that file, as when the file is dropped onto the program in Explorer.
+// of the plug-in's own file; a lone argument that kindOf finds a file is a
+// check of that file, as when the file is dropped onto the program in
+// Explorer.
 ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
-                               const std::function<bool(std::string_view)>& isFile);
+                               const std::function<PathKind(std::string_view)>& kindOf);

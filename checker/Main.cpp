@@ -40,14 +40,20 @@ std::optional<std::filesystem::path> ProgramFolder()
 #endif
 }
 
-int Run(const std::vector<std::string>& arguments)
+int RunInConsole(const std::vector<std::string>& arguments, Console& console)
 {
-    Console console;
     try
     {
         const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-        const ParsedArguments parsed =
-            ParseArguments(args, [](std::string_view path) { return IsFile(PathFromUtf8(path)); });
+        const ParsedArguments parsed = ParseArguments(args,
+                                                      [](std::string_view name)
+                                                      {
+                                                          const std::filesystem::path path =
+                                                              PathFromUtf8(name);
+                                                          return IsFile(path)     ? PathKind::File
+                                                                 : IsFolder(path) ? PathKind::Folder
+                                                                                  : PathKind::None;
+                                                      });
         if (!parsed.arguments)
         {
             console.Err() << "vantrel-cfg: " << parsed.error << "\n"
@@ -55,16 +61,23 @@ int Run(const std::vector<std::string>& arguments)
             return exitCannotRun;
         }
         const StartingFolders start{std::filesystem::current_path(), ProgramFolder()};
-        const int status =
-            RunCommand(*parsed.arguments, start, console.Out(), console.Err(), console.Style());
-        console.KeepWindowOpen();
-        return status;
+        return RunCommand(*parsed.arguments, start, console.Out(), console.Err(), console.Style());
     }
     catch (const std::exception& e)
     {
         console.Err() << "vantrel-cfg: " << e.what() << "\n";
         return exitCannotRun;
     }
+}
+
+// Whatever the outcome, a window the tool owns stays open until the player has
+// read it.
+int Run(const std::vector<std::string>& arguments)
+{
+    Console console;
+    const int status = RunInConsole(arguments, console);
+    console.KeepWindowOpen();
+    return status;
 }
 
 } // namespace

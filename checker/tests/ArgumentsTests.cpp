@@ -11,7 +11,7 @@ namespace
 
 ParsedArguments Parse(std::vector<std::string_view> args)
 {
-    return ParseArguments(args, [](std::string_view) { return false; });
+    return ParseArguments(args, [](std::string_view) { return PathKind::None; });
 }
 
 TEST(Arguments, NoArgumentsChecksThePluginsFile)
@@ -68,8 +68,13 @@ TEST(Arguments, ALoneExistingFileIsChecked)
 {
     // What Explorer passes when a file is dropped onto the program; commands
     // and help keep their meaning even where a file bears their name.
-    const auto isFile = [](std::string_view arg)
-    { return arg == "Z:\\Skyrim\\Vantrel.cfg" || arg == "check" || arg == "--help"; };
+    const auto kindOf = [](std::string_view arg)
+    {
+        return arg == "Z:\\Skyrim" ? PathKind::Folder
+               : arg == "Z:\\Skyrim\\Vantrel.cfg" || arg == "check" || arg == "--help"
+                   ? PathKind::File
+                   : PathKind::None;
+    };
     const struct
     {
         std::vector<std::string_view> args;
@@ -82,7 +87,7 @@ TEST(Arguments, ALoneExistingFileIsChecked)
     };
     for (const auto& c : cases)
     {
-        const ParsedArguments parsed = ParseArguments(c.args, isFile);
+        const ParsedArguments parsed = ParseArguments(c.args, kindOf);
         ASSERT_TRUE(parsed.arguments) << parsed.error;
         EXPECT_EQ(parsed.arguments->command, c.command);
         EXPECT_EQ(parsed.arguments->fileGiven, c.file != nullptr);
@@ -91,14 +96,22 @@ TEST(Arguments, ALoneExistingFileIsChecked)
             EXPECT_EQ(parsed.arguments->file, c.file);
         }
     }
-    // Two files dropped at once, or a name that is not there: no guess.
-    for (const std::vector<std::string_view>& args :
-         {std::vector<std::string_view>{"Z:\\Skyrim\\Vantrel.cfg", "Z:\\Skyrim\\Vantrel.cfg"},
-          std::vector<std::string_view>{"Z:\\Skyrim\\Vantrel.ini"}})
+    // Two files dropped at once, a folder, or a name that is not there: no
+    // guess, and words for what was dropped.
+    const struct
     {
-        const ParsedArguments parsed = ParseArguments(args, isFile);
+        std::vector<std::string_view> args;
+        const char* error;
+    } refused[] = {
+        {{"Z:\\Skyrim\\Vantrel.cfg", "Z:\\Skyrim\\Vantrel.cfg"}, "one file at a time"},
+        {{"Z:\\Skyrim"}, "'Z:\\Skyrim' is a folder: drop the settings file itself"},
+        {{"Z:\\Skyrim\\Vantrel.ini"}, "unknown command"},
+    };
+    for (const auto& r : refused)
+    {
+        const ParsedArguments parsed = ParseArguments(r.args, kindOf);
         EXPECT_FALSE(parsed.arguments.has_value());
-        EXPECT_NE(parsed.error.find("unknown command"), std::string::npos) << parsed.error;
+        EXPECT_NE(parsed.error.find(r.error), std::string::npos) << parsed.error;
     }
 }
 
