@@ -137,9 +137,11 @@ std::optional<Finding> NulTail(const std::vector<std::string>& lines)
     const auto line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     // The reader stops each line at its first NUL, so the tail reads as
     // nothing: it costs nothing.
-    Finding finding = FileFinding(line, FindingKind::NulTail, Severity::Note,
-                                  "the file ends in " + std::to_string(nuls) +
-                                      " invisible characters, as a crash leaves them; harmless");
+    Finding finding =
+        FileFinding(line, FindingKind::NulTail, Severity::Note,
+                    "the file ends in " + std::to_string(nuls) +
+                        (nuls == 1 ? " invisible character" : " invisible characters") +
+                        ", as a crash may leave behind; harmless");
     finding.detail = "zero bytes (00): the plug-in stops reading a line at one";
     return finding;
 }

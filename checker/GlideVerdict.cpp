@@ -57,11 +57,6 @@ std::optional<GlideBreak> BreakOf(const PlainGame::Objects& step,
     return std::nullopt;
 }
 
-std::string MovementText(Movement movement)
-{
-    return "(" + PlayerNumberText(movement.x) + ", " + PlayerNumberText(movement.y) + ")";
-}
-
 } // namespace
 
 const GlideBandResult* GlideVerdict::FirstBroken() const
@@ -102,21 +97,24 @@ std::string GlideBreakReason(const GlideVerdict& verdict)
                              PlayerNumberText(broken->velocity.z);
     const std::string defaults =
         " (the defaults give " + PlayerNumberText(broken->defaultVertical) + ")";
-    const std::string moves = in + "the movement " + MovementText(standardFallMovement) +
-                              " becomes " + MovementText(broken->movement);
+    // The settings scale both parts of a step alike: its first part stands for
+    // the step, and the band does not matter.
+    const std::string moves = "a step forward of " + PlayerNumberText(standardFallMovement.x) +
+                              " becomes " + PlayerNumberText(broken->movement.x);
     switch (*broken->broken)
     {
     case GlideBreak::NotFinite:
         return (std::isfinite(broken->velocity.z) ? moves : in + fall) +
                ": too large for the game to hold";
     case GlideBreak::NoForwardMovement:
-        return moves + ": no forward glide is left";
+        return moves + (broken->movement.x < 0.0f ? ": the glide runs backwards"
+                                                  : ": no forward glide is left");
     case GlideBreak::FallBecomesClimb:
         return in + fall + defaults + ": the fall turns into a climb";
     case GlideBreak::VerticalTooFast:
-        return in + fall + defaults;
+        return in + fall + defaults + ": too fast";
     case GlideBreak::ForwardTooFast:
-        return moves;
+        return moves + ": too fast";
     }
     return "";
 }

@@ -521,7 +521,7 @@ const std::vector<Case> cases = {
        Severity::Breaks,
        {},
        "a fall of -9 becomes 4.5" + DefaultsGive(DefaultGlideFall())},
-      {2, Kind::BreaksGlide, Severity::Breaks, {}, "becomes (-3, -1.5): no forward glide is left"},
+      {2, Kind::BreaksGlide, Severity::Breaks, {}, "becomes -3: the glide runs backwards"},
       {3, Kind::LiftTheOtherWay, Severity::Note, {}, "a fall of -9 becomes 8.5"},
       {4,
        Kind::LiftTheOtherWay,
@@ -561,7 +561,7 @@ const std::vector<Case> cases = {
        Severity::Breaks,
        {},
        "100000000000" + DefaultsGive(DefaultLiftUpFall()) +
-           "\n\nfix: use a smaller number; the default is " +
+           ": too fast\n\nfix: use a smaller number; the default is " +
            DefaultText(&GlideSettings::LiftUp_Speed)},
       {3,
        Kind::BreaksGlide,
@@ -574,7 +574,7 @@ const std::vector<Case> cases = {
      1},
     {"ValuesThatLeaveNoGlide",
      "Forward_Speed 0\nFalling_Speed 1e-7\n",
-     {{1, Kind::BreaksGlide, Severity::Breaks, {}, "the movement (1, 0.5) becomes (0, 0)"},
+     {{1, Kind::BreaksGlide, Severity::Breaks, {}, "a step forward of 1 becomes 0"},
       {2, Kind::BreaksGlide, Severity::Breaks, {}, "a fall of -9 becomes -90000000"}},
      {{Key::Forward_Speed, 0.0f, 1}, {Key::Falling_Speed, 1e-7f, 2}},
      1},

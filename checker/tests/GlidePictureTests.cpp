@@ -166,7 +166,7 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
         {"an endless descent", {.Falling_Speed = 1e-40f}, true, 2,
          {">(breaks: it moves infinitely fast)<"}},
         {"no forward speed", {.Forward_Speed = 0.0f}, true, 2,
-         {">in the glide the movement (1, 0.5) becomes (0, 0): no forward glide is left<"}},
+         {">a step forward of 1 becomes 0: no forward glide is left<"}},
         {"a slow descent", {.Falling_Speed = 1000.0f}, false, 2,
          {">(still in the air after 100 seconds)<"}},
     };

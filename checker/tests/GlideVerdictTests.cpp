@@ -30,15 +30,16 @@ TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
     } cases[] = {
         {GlideSettings{}, nullptr, std::nullopt, ""},
         {With(&GlideSettings::Forward_Speed, 0.0f), "glide", GlideBreak::NoForwardMovement,
-         "in the glide the movement (1, 0.5) becomes (0, 0): no forward glide is left"},
+         "a step forward of 1 becomes 0: no forward glide is left"},
         {With(&GlideSettings::Forward_Speed, -2.0f), "glide", GlideBreak::NoForwardMovement,
-         "in the glide the movement (1, 0.5) becomes (-2, -1): no forward glide is left"},
+         "a step forward of 1 becomes -2: the glide runs backwards"},
         {With(&GlideSettings::Forward_Speed, 0.01f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::Forward_Speed, 1e38f), "glide", GlideBreak::ForwardTooFast,
-         "in the glide the movement (1, 0.5) becomes (a 39-digit number, a 38-digit number)"},
+         "a step forward of 1 becomes a 39-digit number: too fast"},
         {With(&GlideSettings::Forward_Speed, 5000.0f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::Falling_Speed, 1e-7f), "glide", GlideBreak::VerticalTooFast,
-         "in the glide a fall of -9 becomes -90000000" + DefaultsGive(DefaultGlideFall())},
+         "in the glide a fall of -9 becomes -90000000" + DefaultsGive(DefaultGlideFall()) +
+             ": too fast"},
         {With(&GlideSettings::Falling_Speed, 1e-38f), "glide", GlideBreak::NotFinite,
          "in the glide a fall of -9 becomes -infinity: too large for the game to hold"},
         {With(&GlideSettings::Falling_Speed, 0.003f), nullptr, std::nullopt, ""},
@@ -46,10 +47,11 @@ TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
          "in the glide a fall of -9 becomes 6" + DefaultsGive(DefaultGlideFall()) +
              ": the fall turns into a climb"},
         {With(&GlideSettings::LiftUp_Speed, 1e11f), "lift-up", GlideBreak::VerticalTooFast,
-         "in lift-up a fall of -9 becomes 100000000000" + DefaultsGive(DefaultLiftUpFall())},
+         "in lift-up a fall of -9 becomes 100000000000" + DefaultsGive(DefaultLiftUpFall()) +
+             ": too fast"},
         {With(&GlideSettings::LiftDown_Speed, -1e5f), "lift-down", GlideBreak::VerticalTooFast,
          "in lift-down a fall of -9 becomes " + PlayerNumberText(DefaultGlideFall() + 1e5f) +
-             DefaultsGive(DefaultLiftDownFall())},
+             DefaultsGive(DefaultLiftDownFall()) + ": too fast"},
         // A lift the other way is the player's choice, not a broken glide.
         {With(&GlideSettings::LiftUp_Speed, -10.0f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::LiftDown_Speed, -20.0f), nullptr, std::nullopt, ""},
