@@ -1,5 +1,7 @@
 #include "checker/FilePath.h"
 
+#include "checker/LineText.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -16,8 +18,7 @@ std::string Utf8Of(const std::filesystem::path& path)
 
 std::string LowerCase(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+    std::transform(text.begin(), text.end(), text.begin(), LowerAscii);
     return text;
 }
 

@@ -48,16 +48,15 @@ Flight GlideFlight(const GlideSettings& settings)
             nextPhaseStart += flightPhases[phase].steps;
         }
 
-        PlainGame game;
-        game.modeValue = flightPhases[phase].modeValue;
-        PlainGame::Objects objects{{0.0f, 0.0f, verticalVelocity}, {flightStepMovement, 0.0f}};
-        GlidePhysicsStep(game, settings, true, &objects, &objects);
+        const PlainGame::Objects seen =
+            PlainGlideStep(settings, flightPhases[phase].modeValue, {0.0f, 0.0f, verticalVelocity},
+                           {flightStepMovement, 0.0f});
 
         // The game's own method, as far as the picture needs it: it moves the
         // body by what it finds and lets gravity act on the velocity.
-        const float altitude = at.altitude + game.velocitySeen.z * gameStepSeconds;
-        const float distance = at.distance + game.movementSeen.x;
-        verticalVelocity = game.velocitySeen.z + gameGravity * gameStepSeconds;
+        const float altitude = at.altitude + seen.velocity.z * gameStepSeconds;
+        const float distance = at.distance + seen.movement.x;
+        verticalVelocity = seen.velocity.z + gameGravity * gameStepSeconds;
         if (!std::isfinite(altitude) || !std::isfinite(distance))
         {
             // An endless speed downwards puts it on the ground at once.

@@ -11,11 +11,7 @@ namespace
 
 PlainGame::Objects StandardFallStep(const GlideSettings& settings, float modeValue)
 {
-    PlainGame game;
-    game.modeValue = modeValue;
-    PlainGame::Objects objects{standardFallVelocity, standardFallMovement};
-    GlidePhysicsStep(game, settings, true, &objects, &objects);
-    return objects;
+    return PlainGlideStep(settings, modeValue, standardFallVelocity, standardFallMovement);
 }
 
 // How far the movement still goes the way the game asked: its part along the

@@ -1,15 +1,12 @@
 #include "checker/KeySuggestion.h"
 
+#include "checker/LineText.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace
 {
-
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Exact, case or typo, without looking for a separator. No two keys differ
 // only in case, so a distance of 0 is one key, in its case or another.

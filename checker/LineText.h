@@ -16,6 +16,12 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Letter case in ASCII alone, whatever the locale.
+inline char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 inline bool IsHexDigit(char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -46,10 +46,8 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
     GlidePreview preview{settings, velocity, movement, {}};
     for (std::size_t i = 0; i < bands.size(); ++i)
     {
-        PlainGame game;
-        game.modeValue = bands[i].modeValue;
-        PlainGame::Objects objects{velocity, movement};
-        GlidePhysicsStep(game, settings, true, &objects, &objects);
+        const PlainGame::Objects objects =
+            PlainGlideStep(settings, bands[i].modeValue, velocity, movement);
         const bool changed =
             !SameBits(objects.velocity, velocity) || !SameBits(objects.movement, movement);
         preview.steps[i] = {bands[i].name, bands[i].modeValue, objects.velocity, objects.movement,

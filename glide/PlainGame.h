@@ -36,3 +36,15 @@ struct PlainGame
         return 0;
     }
 };
+
+// One glide step with the gate open, at modeValue, on a body moving with
+// velocity and movement: the two as the game's own method then finds them.
+inline PlainGame::Objects PlainGlideStep(const GlideSettings& settings, float modeValue,
+                                         Velocity velocity, Movement movement)
+{
+    PlainGame game;
+    game.modeValue = modeValue;
+    PlainGame::Objects objects{velocity, movement};
+    GlidePhysicsStep(game, settings, true, &objects, &objects);
+    return objects;
+}
