@@ -22,11 +22,9 @@ bool IsHelp(std::string_view arg)
 
 std::optional<Command> CommandNamed(std::string_view name)
 {
-    if (name == "check" || name == "preview")
-    {
-        return name == "check" ? Command::Check : Command::Preview;
-    }
-    return std::nullopt;
+    return name == "check"     ? std::optional(Command::Check)
+           : name == "preview" ? std::optional(Command::Preview)
+                               : std::nullopt;
 }
 
 // "3,-2,-9" into one number for each field; false unless the text holds
@@ -156,7 +154,6 @@ ParsedArguments ParseOperands(const std::vector<std::string_view>& args, Argumen
     if (!files.empty())
     {
         arguments.file = files.front();
-        arguments.fileGiven = true;
     }
     return {arguments, {}};
 }
@@ -204,7 +201,6 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
     if (args.size() == 1 && kind == PathKind::File)
     {
         arguments.file = command;
-        arguments.fileGiven = true;
         return {arguments, {}};
     }
     if (kind == PathKind::Folder)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "checker/GlideVerdict.h"
-#include "settings/GlideSettings.h"
 
 #include <functional>
 #include <optional>
@@ -20,9 +19,8 @@ enum class Command
 struct Arguments
 {
     Command command = Command::Check;
-    std::optional<Command> helpFor;       // Help: the command asked about; none for the program
-    std::string file = glideSettingsPath; // the settings file; the plug-in's own unless given
-    bool fileGiven = false;
+    std::optional<Command> helpFor;           // Help: the command asked about; none for the program
+    std::optional<std::string> file;          // the settings file; the plug-in's own unless given
     Velocity velocity = standardFallVelocity; // Preview: before the step
     Movement movement = standardFallMovement; // Preview: before the step
     std::string svgPath;                      // Preview: where to write the picture of a glide

@@ -42,7 +42,6 @@ CheckReport CheckSettings(std::istream& in)
         [&](std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)
         {
             report.lines.emplace_back(line);
-            report.empty = report.empty && IsBlank(line);
             FindLineProblems(LineContextFor(lineNumber, line), report.findings);
             ApplySettingsLine(scanned, settings);
             if (scanned.verdict == LineVerdict::Applied)

@@ -28,7 +28,6 @@ struct CheckReport
     std::vector<Finding> findings;  // in line order, file-wide ones first
     std::array<EffectiveSetting, settingKeyNames.size()> effective{};
     bool complete = true; // false when reading stopped before the end (a read error)
-    bool empty = true;    // nothing but white space in the file
 
     GlideSettings EffectiveSettings() const;
     bool HasProblems() const; // anything ignored or changed

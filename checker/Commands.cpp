@@ -27,8 +27,8 @@ namespace
 // plug-in will read, when it is there.
 SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
 {
-    return arguments.fileGiven ? SettingsLookup{PathFromUtf8(arguments.file), true, {}, {}}
-                               : LookUpSettings(start);
+    return arguments.file ? SettingsLookup{PathFromUtf8(*arguments.file), true, {}, {}}
+                          : LookUpSettings(start);
 }
 
 // The folder that matters, the game's when known, first.

@@ -15,6 +15,10 @@ class Console
 {
   public:
     Console();
+    // A console window of the program's own, as when it is double-clicked in
+    // Explorer or a file is dropped onto it, closes as soon as the program
+    // ends: whatever the outcome, it waits here until the player has read it
+    // and pressed Enter.
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -28,11 +32,6 @@ class Console
     {
         return TerminalStyle{colour && std::getenv("NO_COLOR") == nullptr};
     }
-
-    // A console window of the program's own, as when it is double-clicked in
-    // Explorer or a file is dropped onto it, closes as soon as the program
-    // ends: there it waits until the player has read it and pressed Enter.
-    void KeepWindowOpen();
 
   private:
     struct Platform;

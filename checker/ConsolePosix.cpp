@@ -10,5 +10,3 @@ struct Console::Platform
 
 Console::Console() : out(&std::cout), err(&std::cerr), colour(isatty(fileno(stdout)) != 0) {}
 Console::~Console() = default;
-
-void Console::KeepWindowOpen() {}

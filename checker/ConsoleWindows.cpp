@@ -132,7 +132,7 @@ Console::Console()
     // them on to the terminal.
     const HANDLE out = platform->out.handle;
     DWORD mode = 0;
-    if (IsConsole(out) && GetConsoleMode(out, &mode) &&
+    if (GetConsoleMode(out, &mode) &&
         SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
     {
         platform->modeToRestore = mode;
@@ -142,16 +142,6 @@ Console::Console()
 
 Console::~Console()
 {
-    platform->out.stream.flush();
-    platform->err.stream.flush();
-    if (platform->modeToRestore)
-    {
-        SetConsoleMode(platform->out.handle, *platform->modeToRestore);
-    }
-}
-
-void Console::KeepWindowOpen()
-{
     // A console shared with a command prompt lists the prompt too.
     DWORD processes[2] = {};
     if (GetConsoleProcessList(processes, 2) == 1 && IsConsole(GetStdHandle(STD_INPUT_HANDLE)))
@@ -160,5 +150,11 @@ void Console::KeepWindowOpen()
         Out().flush();
         std::string line;
         std::getline(std::cin, line);
+    }
+    platform->out.stream.flush();
+    platform->err.stream.flush();
+    if (platform->modeToRestore)
+    {
+        SetConsoleMode(platform->out.handle, *platform->modeToRestore);
     }
 }

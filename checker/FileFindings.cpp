@@ -196,16 +196,15 @@ std::vector<Finding> ValueFindings(const CheckReport& report)
     // A lift the other way is the player's choice; it may still surprise.
     const struct
     {
-        bool other;
         SettingKey key;
         std::size_t band; // in glideBands
         const char* what;
-    } lifts[] = {{verdict.liftUpPullsDown, SettingKey::LiftUp_Speed, 1, "pulls down in lift-up"},
-                 {verdict.liftDownLifts, SettingKey::LiftDown_Speed, 2, "lifts in lift-down"}};
+    } lifts[] = {{SettingKey::LiftUp_Speed, 1, "pulls down in lift-up"},
+                 {SettingKey::LiftDown_Speed, 2, "lifts in lift-down"}};
     for (const auto& lift : lifts)
     {
         const auto key = static_cast<std::size_t>(lift.key);
-        if (lift.other && !breaks[key])
+        if (report.effective[key].value < 0.0f && !breaks[key])
         {
             findings.push_back(FileFinding(
                 report.effective[key].line, FindingKind::LiftTheOtherWay, Severity::Note,

@@ -5,10 +5,7 @@
 #include "gameworld/GameWorld.h"
 #include "svgplot/SvgPlot.h"
 
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace
 {
@@ -61,19 +58,19 @@ std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
     plot.xLabel = "horizontal distance (game units)";
     plot.yLabel = "altitude (game units)";
     plot.yFromZero = true;
-    // Bit for bit: only the very same values are the defaults.
-    using Bits = std::array<std::uint32_t, 4>;
-    const bool same =
-        std::bit_cast<Bits>(player.settings) == std::bit_cast<Bits>(defaults.settings);
+    // Each value's shortest text reads back as exactly that value, so the same
+    // text is the very same values: -0 is not 0.
+    const std::string yours = SettingsText(player.settings);
+    const std::string theDefaults = SettingsText(defaults.settings);
+    const bool same = yours == theDefaults;
     if (!same)
     {
-        plot.series.push_back(Curve(defaults, "defaults: " + SettingsText(defaults.settings),
-                                    defaultsColour, true, "defaults"));
+        plot.series.push_back(
+            Curve(defaults, "defaults: " + theDefaults, defaultsColour, true, "defaults"));
     }
-    plot.series.push_back(Curve(player,
-                                (same ? "your settings are the defaults: " : "your settings: ") +
-                                    SettingsText(player.settings),
-                                playerColour, false, "your settings"));
+    plot.series.push_back(
+        Curve(player, (same ? "your settings are the defaults: " : "your settings: ") + yours,
+              playerColour, false, "your settings"));
     for (std::size_t phase = 0; phase < flightPhases.size(); ++phase)
     {
         const std::size_t start = player.phaseStarts[phase];

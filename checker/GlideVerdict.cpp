@@ -74,8 +74,6 @@ GlideVerdict JudgeGlide(const GlideSettings& settings)
         verdict.bands[i] = {band, step.velocity, step.movement, defaults.velocity.z,
                             BreakOf(step, defaults, i == 0)};
     }
-    verdict.liftUpPullsDown = settings.LiftUp_Speed < 0.0f;
-    verdict.liftDownLifts = settings.LiftDown_Speed < 0.0f;
     return verdict;
 }
 

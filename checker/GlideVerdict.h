@@ -54,8 +54,6 @@ struct GlideBandResult
 struct GlideVerdict
 {
     std::array<GlideBandResult, glideBands.size()> bands;
-    bool liftUpPullsDown = false; // LiftUp_Speed below zero
-    bool liftDownLifts = false;   // LiftDown_Speed below zero
 
     // The first band, in glideBands' order, that breaks; nullptr for a glide.
     const GlideBandResult* FirstBroken() const;

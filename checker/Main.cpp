@@ -40,20 +40,19 @@ std::optional<std::filesystem::path> ProgramFolder()
 #endif
 }
 
-int RunInConsole(const std::vector<std::string>& arguments, Console& console)
+PathKind KindOfPath(std::string_view name)
 {
+    const std::filesystem::path path = PathFromUtf8(name);
+    return IsFile(path) ? PathKind::File : IsFolder(path) ? PathKind::Folder : PathKind::None;
+}
+
+int Run(const std::vector<std::string>& arguments)
+{
+    Console console;
     try
     {
         const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-        const ParsedArguments parsed = ParseArguments(args,
-                                                      [](std::string_view name)
-                                                      {
-                                                          const std::filesystem::path path =
-                                                              PathFromUtf8(name);
-                                                          return IsFile(path)     ? PathKind::File
-                                                                 : IsFolder(path) ? PathKind::Folder
-                                                                                  : PathKind::None;
-                                                      });
+        const ParsedArguments parsed = ParseArguments(args, KindOfPath);
         if (!parsed.arguments)
         {
             console.Err() << "vantrel-cfg: " << parsed.error << "\n"
@@ -68,16 +67,6 @@ int RunInConsole(const std::vector<std::string>& arguments, Console& console)
         console.Err() << "vantrel-cfg: " << e.what() << "\n";
         return exitCannotRun;
     }
-}
-
-// Whatever the outcome, a window the tool owns stays open until the player has
-// read it.
-int Run(const std::vector<std::string>& arguments)
-{
-    Console console;
-    const int status = RunInConsole(arguments, console);
-    console.KeepWindowOpen();
-    return status;
 }
 
 } // namespace

@@ -29,7 +29,7 @@ std::string Verdict(const CheckReport& report)
     {
         return "Nothing in this file is applied: see below.";
     }
-    if (report.empty)
+    if (std::all_of(report.lines.begin(), report.lines.end(), IsBlank))
     {
         return "The file is empty: the plug-in uses its defaults.";
     }

@@ -158,22 +158,14 @@ SettingsLookup LookUpSettings(const StartingFolders& start)
     lookup.gameFolder = start.program ? FindGameFolder(*start.program) : std::nullopt;
     // The plug-in reads the file beside its DLL, in the game's plug-in folder,
     // and the one below the current folder only when it cannot tell where its
-    // DLL is: the same order here.
-    std::vector<fs::path> candidates;
-    if (lookup.gameFolder)
-    {
-        candidates.push_back(SettingsFileBelow(*lookup.gameFolder));
-    }
+    // DLL is: the same order here, and a folder reached both ways once.
+    const fs::path first = SettingsFileBelow(lookup.gameFolder.value_or(start.current));
     const fs::path below = SettingsFileBelow(start.current);
     std::error_code ec;
-    if (candidates.empty() ||
-        (candidates.front() != below &&
-         !fs::equivalent(candidates.front().parent_path(), below.parent_path(), ec)))
-    {
-        candidates.push_back(below);
-    }
-    lookup.file = candidates.front();
-    for (const fs::path& candidate : candidates)
+    const bool twoFolders =
+        first != below && !fs::equivalent(first.parent_path(), below.parent_path(), ec);
+    lookup.file = first;
+    for (const fs::path& candidate : twoFolders ? std::vector{first, below} : std::vector{first})
     {
         lookup.foldersLookedIn.push_back(candidate.parent_path());
         if (IsFile(candidate))

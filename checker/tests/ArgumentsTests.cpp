@@ -1,5 +1,4 @@
 #include "checker/Arguments.h"
-#include "settings/GlideSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +23,7 @@ TEST(Arguments, NoArgumentsChecksThePluginsFile)
         const ParsedArguments check = Parse(args);
         ASSERT_TRUE(check.arguments) << check.error;
         EXPECT_EQ(check.arguments->command, Command::Check);
-        EXPECT_EQ(check.arguments->file, glideSettingsPath);
-        EXPECT_FALSE(check.arguments->fileGiven);
+        EXPECT_FALSE(check.arguments->file);
     }
 
     const ParsedArguments picture = Parse({"preview", "--svg", "glide.svg", "my.cfg"});
@@ -39,13 +37,11 @@ TEST(Arguments, FilesAndPreviewOptions)
     const ParsedArguments check = Parse({"check"});
     ASSERT_TRUE(check.arguments) << check.error;
     EXPECT_EQ(check.arguments->command, Command::Check);
-    EXPECT_EQ(check.arguments->file, glideSettingsPath);
-    EXPECT_FALSE(check.arguments->fileGiven);
+    EXPECT_FALSE(check.arguments->file);
 
     const ParsedArguments named = Parse({"check", "--", "-odd name.cfg"});
     ASSERT_TRUE(named.arguments) << named.error;
     EXPECT_EQ(named.arguments->file, "-odd name.cfg");
-    EXPECT_TRUE(named.arguments->fileGiven);
 
     const ParsedArguments preview =
         Parse({"preview", "--velocity", "1.5,-2,-30", "my.cfg", "--movement=0.25,-1"});
@@ -90,11 +86,8 @@ TEST(Arguments, ALoneExistingFileIsChecked)
         const ParsedArguments parsed = ParseArguments(c.args, kindOf);
         ASSERT_TRUE(parsed.arguments) << parsed.error;
         EXPECT_EQ(parsed.arguments->command, c.command);
-        EXPECT_EQ(parsed.arguments->fileGiven, c.file != nullptr);
-        if (c.file != nullptr)
-        {
-            EXPECT_EQ(parsed.arguments->file, c.file);
-        }
+        EXPECT_EQ(parsed.arguments->file,
+                  c.file ? std::optional<std::string>(c.file) : std::nullopt);
     }
     // Two files dropped at once, a folder, or a name that is not there: no
     // guess, and words for what was dropped.

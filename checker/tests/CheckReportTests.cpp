@@ -533,6 +533,12 @@ const std::vector<Case> cases = {
       {Key::LiftUp_Speed, -5.0f, 4},
       {Key::LiftDown_Speed, -4.0f, 3}},
      1},
+    // A lift speed of -0 lifts no other way than 0 does.
+    {"LiftSpeedsOfNegativeZero",
+     "LiftUp_Speed -0\nLiftDown_Speed -0.0\n",
+     {},
+     {{Key::LiftUp_Speed, -0.0f, 1}, {Key::LiftDown_Speed, -0.0f, 2}},
+     0},
     {"FallingSpeedTooCloseToZero",
      "Falling_Speed 1e-40\n",
      {{1, Kind::BreaksGlide, Severity::Breaks, {}, "a fall of -9 becomes -infinity"}},

@@ -75,19 +75,4 @@ TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
     }
 }
 
-TEST(GlideVerdict, NotesALiftThatGoesTheOtherWay)
-{
-    GlideSettings settings;
-    settings.LiftUp_Speed = -1.0f;
-    settings.LiftDown_Speed = -0.5f;
-    const GlideVerdict verdict = JudgeGlide(settings);
-    EXPECT_TRUE(verdict.liftUpPullsDown);
-    EXPECT_TRUE(verdict.liftDownLifts);
-    settings.LiftUp_Speed = -0.0f;
-    settings.LiftDown_Speed = 0.0f;
-    const GlideVerdict zero = JudgeGlide(settings);
-    EXPECT_FALSE(zero.liftUpPullsDown);
-    EXPECT_FALSE(zero.liftDownLifts);
-}
-
 } // namespace
