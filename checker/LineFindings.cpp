@@ -174,18 +174,13 @@ constexpr std::array<std::string_view, 10> quoteMarks = {
 
 std::string WithoutQuotes(std::string_view text)
 {
-    std::string kept;
-    while (!text.empty())
+    std::string kept(text);
+    for (const std::string_view mark : quoteMarks)
     {
-        const auto mark = std::find_if(quoteMarks.begin(), quoteMarks.end(),
-                                       [text](std::string_view m) { return text.starts_with(m); });
-        if (mark != quoteMarks.end())
+        for (std::size_t at = kept.find(mark); at != std::string::npos; at = kept.find(mark, at))
         {
-            text.remove_prefix(mark->size());
-            continue;
+            kept.erase(at, mark.size());
         }
-        kept += text.front();
-        text.remove_prefix(1);
     }
     return kept;
 }

@@ -128,6 +128,23 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
     return later;
 }
 
+// The first key and number that begins a word of text at from or after it;
+// from is left where it begins.
+std::optional<LaterSetting> NextLaterSetting(std::string_view text, std::size_t& from)
+{
+    for (; from < text.size(); ++from)
+    {
+        const bool startsWord =
+            !IsSettingSeparator(text[from]) && (from == 0 || IsSettingSeparator(text[from - 1]));
+        if (std::optional<LaterSetting> later =
+                startsWord ? ReadLaterSetting(text.substr(from)) : std::nullopt)
+        {
+            return later;
+        }
+    }
+    return std::nullopt;
+}
+
 // The body of a line after another format's comment mark: what the player
 // switched off.
 std::string_view DisabledBody(std::string_view text, std::string_view token,
@@ -200,16 +217,9 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
 {
     std::string_view after = AfterSetting(context);
     after = after.substr(0, TrailingCommentStart(after));
-    for (std::size_t i = 0; i < after.size(); ++i)
+    std::size_t i = 0;
+    for (std::optional<LaterSetting> later; (later = NextLaterSetting(after, i)); i += later->end)
     {
-        const bool startsWord =
-            !IsSettingSeparator(after[i]) && (i == 0 || IsSettingSeparator(after[i - 1]));
-        const std::optional<LaterSetting> later =
-            startsWord ? ReadLaterSetting(after.substr(i)) : std::nullopt;
-        if (!later)
-        {
-            continue;
-        }
         const std::string shown = later->respelt ? later->written : later->moved;
         Finding finding =
             LineFinding(context, FindingKind::LaterSetting, Severity::Ignored,
@@ -235,7 +245,6 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
             breaker->detail = "once " + later->line + " is on a line of its own";
             findings.push_back(std::move(*breaker));
         }
-        i += later->end - 1;
     }
     return false;
 }
@@ -252,20 +261,15 @@ bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& fin
         return false;
     }
     const std::string_view remark = after.substr(start);
-    for (std::size_t i = 0; i < remark.size(); ++i)
+    std::size_t from = 0;
+    if (const std::optional<LaterSetting> later = NextLaterSetting(remark, from))
     {
-        const bool startsWord = i == 0 || IsSettingSeparator(remark[i - 1]);
-        if (const std::optional<LaterSetting> later =
-                startsWord ? ReadLaterSetting(remark.substr(i)) : std::nullopt)
-        {
-            Finding finding =
-                LineFinding(context, FindingKind::SettingInRemark, Severity::Note,
-                            "after the \"" + std::string(LineCommentMarker(FirstWordOf(remark))) +
-                                "\", " + Quoted(later->written) + " is a remark: it does nothing");
-            finding.detail = "if it is meant as a setting, put it on a line of its own";
-            findings.push_back(std::move(finding));
-            return false;
-        }
+        Finding finding =
+            LineFinding(context, FindingKind::SettingInRemark, Severity::Note,
+                        "after the \"" + std::string(LineCommentMarker(FirstWordOf(remark))) +
+                            "\", " + Quoted(later->written) + " is a remark: it does nothing");
+        finding.detail = "if it is meant as a setting, put it on a line of its own";
+        findings.push_back(std::move(finding));
     }
     return false;
 }
