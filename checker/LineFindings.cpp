@@ -1,9 +1,7 @@
 #include "checker/LineFindings.h"
 
 #include "checker/KeySuggestion.h"
-#include "checker/LineLayoutFindings.h"
 #include "checker/LineText.h"
-#include "checker/NumberFindings.h"
 #include "checker/NumberText.h"
 #include "checker/VisibleText.h"
 

@@ -58,3 +58,40 @@ void OfferRebuilt(Finding& finding, const std::string& line);
 
 // "Forward_Speed 2": the key and the number as the line has them.
 std::string SettingText(const ScannedLine& scanned);
+
+// Rows for lines laid out otherwise than one key, white space and one number:
+// other formats' comments, several settings on a line, spaces that are no
+// spaces, line breaks and zero bytes the plug-in does not see
+// (LineLayoutFindings.cpp).
+bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& findings);
+bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& findings);
+bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findings);
+bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& findings);
+bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& findings);
+bool DetectCutAtNul(const LineContext& context, std::vector<Finding>& findings);
+
+// Readers for an applied line whose number the plug-in reads otherwise than
+// written (NumberFindings.cpp): each looks at the number the plug-in read and
+// what follows it, and says what was probably meant.
+struct NumberReading
+{
+    FindingKind kind;
+    std::size_t length; // how much of what follows was meant as part of the number
+    std::string why;    // why the plug-in stops where it does; UnitAfterNumber: the unit
+    std::vector<std::string> numbers; // the numbers meant, likeliest first; "" when unclear
+    std::string fix;                  // when no line can be offered, or to choose between two
+};
+
+using NumberReader = std::optional<NumberReading> (*)(std::string_view number,
+                                                      std::string_view rest);
+
+std::optional<NumberReading> ReadComma(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadHexadecimal(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadCutShort(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view rest);
+std::optional<NumberReading> ReadTooSmall(std::string_view number, std::string_view rest);
+
+// The row for one reader on an applied line: speaks, and settles the line,
+// when read finds something.
+bool SettleNumberReading(const LineContext& context, NumberReader read,
+                         std::vector<Finding>& findings);

@@ -1,4 +1,4 @@
-#include "checker/LineLayoutFindings.h"
+#include "checker/LineFindings.h"
 
 #include "checker/FileFindings.h"
 #include "checker/KeySuggestion.h"

@@ -1,4 +1,4 @@
-#include "checker/NumberFindings.h"
+#include "checker/LineFindings.h"
 
 #include "checker/LineText.h"
 #include "checker/NumberText.h"
