@@ -78,7 +78,7 @@ std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
 
 void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle& style)
 {
-    constexpr Colour colours[] = {Colour::Cyan, Colour::Yellow, Colour::Red, Colour::Red};
+    constexpr std::string_view colours[] = {Colour::Cyan, Colour::Yellow, Colour::Red, Colour::Red};
     out << "  "
         << style.Paint(std::string(SeverityLabel(finding.severity)) + ":",
                        colours[static_cast<std::size_t>(finding.severity)])

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-// In the order of their escape codes in TerminalStyle::Paint.
-enum class Colour
+// The escape codes that start each colour the tool paints in.
+namespace Colour
 {
-    Red,
-    Yellow,
-    Green,
-    Cyan,
-    Bold,
-};
+inline constexpr std::string_view Red = "\x1b[31m";
+inline constexpr std::string_view Yellow = "\x1b[33m";
+inline constexpr std::string_view Green = "\x1b[32m";
+inline constexpr std::string_view Cyan = "\x1b[36m";
+inline constexpr std::string_view Bold = "\x1b[1m";
+} // namespace Colour
 
 // Colour for a terminal, plain text for a pipe or a file, so that what the
 // tool prints can be pasted into a forum post or compared by a test.
@@ -21,12 +19,9 @@ struct TerminalStyle
 {
     bool colour = false;
 
-    std::string Paint(std::string_view text, Colour which) const
+    std::string Paint(std::string_view text, std::string_view colourStart) const
     {
-        constexpr std::array<std::string_view, 5> starts = {"\x1b[31m", "\x1b[33m", "\x1b[32m",
-                                                            "\x1b[36m", "\x1b[1m"};
-        const std::string plain(text);
-        return colour ? std::string(starts[static_cast<std::size_t>(which)]) + plain + "\x1b[0m"
-                      : plain;
+        return colour ? std::string(colourStart) + std::string(text) + "\x1b[0m"
+                      : std::string(text);
     }
 };
