@@ -13,6 +13,9 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "settings/ModulePath.h"
+#include "settings/SettingsPath.h"
+
 #include <windows.h>
 #endif
 
@@ -24,15 +27,11 @@ namespace
 std::optional<std::filesystem::path> ProgramFolder()
 {
 #ifdef _WIN32
-    // Room for the longest path Windows has; a name cut short fills it all.
-    std::wstring path(32768, L'\0');
-    const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (size == 0 || size == path.size())
-    {
-        return std::nullopt;
-    }
-    path.resize(size);
-    return std::filesystem::path(path).parent_path();
+    // Found as the plug-in finds its DLL's: the module that holds this code.
+    std::wstring path(longestModulePath, L'\0');
+    path.resize(
+        ModulePathOf(reinterpret_cast<const void*>(&ProgramFolder), path.data(), path.size()));
+    return path.empty() ? std::nullopt : std::optional(std::filesystem::path(path).parent_path());
 #else
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
