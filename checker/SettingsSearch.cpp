@@ -86,7 +86,7 @@ std::string MoveInto(const fs::path& base)
 // The first of folder and its parents that holds a Data folder and TESV.exe.
 std::optional<fs::path> FindGameFolder(const fs::path& folder)
 {
-    for (fs::path candidate = folder;; candidate = candidate.parent_path())
+    for (fs::path candidate = folder; !candidate.empty(); candidate = candidate.parent_path())
     {
         if (IsFolder(candidate / "Data") && IsFile(candidate / "TESV.exe"))
         {
@@ -94,9 +94,10 @@ std::optional<fs::path> FindGameFolder(const fs::path& folder)
         }
         if (candidate == candidate.parent_path())
         {
-            return std::nullopt;
+            break;
         }
     }
+    return std::nullopt;
 }
 
 struct Search
