@@ -33,12 +33,14 @@ std::string Verdict(const CheckReport& report)
     {
         return "The file is empty: the plug-in uses its defaults.";
     }
-    std::string summary;
+    // Beyond a file that cannot be read, the whole file's finding is that the
+    // values break the glide together: it is no line of the file.
+    std::string summary = worst.contains(0) ? "Together the settings break the glide" : "";
     for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
     {
-        const auto n = static_cast<std::size_t>(std::count_if(worst.begin(), worst.end(),
-                                                              [severity](const auto& line)
-                                                              { return line.second == severity; }));
+        const auto n = static_cast<std::size_t>(std::count_if(
+            worst.begin(), worst.end(),
+            [severity](const auto& line) { return line.first != 0 && line.second == severity; }));
         if (n == 0)
         {
             continue;

@@ -79,6 +79,10 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
         {"Forward_Speed 2\rFalling_Speed 3\n",
          "1 line ignored: see below.",
          {"line 1: \"Forward_Speed 2\" and more\n", "    it never reads \"Falling_Speed 3\"\n"}},
+        // The whole file's finding is not counted as a line.
+        {"Falling_Speed 0.004\nLiftDown_Speed 5000\nfoo 2\n",
+         "Together the settings break the glide, 1 line ignored: see below.",
+         {"whole file:\n  breaks the glide: together the settings break the glide"}},
         {"Forward_Speed 6 # Falling_Speed 2\n",
          "OK: every setting in the file is applied as written.",
          {"  note: after the \"#\", \"Falling_Speed 2\" is a remark"}},
