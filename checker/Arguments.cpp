@@ -28,7 +28,7 @@ std::optional<Command> CommandNamed(std::string_view name)
 }
 
 // "3,-2,-9" into one number for each field; false unless the text holds
-// exactly that many fields, each a whole number in the range of a float.
+// exactly that many fields, each a number in the range of a float.
 bool ParseNumbers(std::string_view text, std::initializer_list<float*> numbers)
 {
     if (static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1 != numbers.size())
