@@ -5,6 +5,6 @@
 function(vantrel_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} vantrel_options GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} vantrel_options GTest::gmock vantrel_test_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
 endfunction()
