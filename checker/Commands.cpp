@@ -152,7 +152,7 @@ int WritePicture(const Arguments& arguments, const GlideSettings& settings, std:
 {
     std::ofstream picture(PathFromUtf8(arguments.svgPath), std::ios::out | std::ios::binary);
     picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}),
-                               GlideBreakReason(JudgeGlide(settings)));
+                               GlideBreakLines(JudgeGlide(settings)));
     picture.close();
     if (!picture)
     {

@@ -166,6 +166,7 @@ std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size
     }
     Finding finding =
         FileFinding(line, FindingKind::BreaksGlide, Severity::Breaks, GlideBreakReason(verdict));
+    finding.detail = GlideBreakConsequence(verdict);
     finding.fix = BreakFix(key, value, *broken->broken);
     return finding;
 }

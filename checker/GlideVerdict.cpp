@@ -4,7 +4,9 @@
 #include "glide/PlainGame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -26,9 +28,12 @@ std::optional<GlideBreak> BreakOf(const PlainGame::Objects& step,
 {
     const Velocity& v = step.velocity;
     const Movement& m = step.movement;
-    if (!std::isfinite(v.z) || !std::isfinite(m.x) || !std::isfinite(m.y))
+    // Every glide step the plug-in applies to a descent zeroes the
+    // horizontal velocity: one that still has the standard fall's is a step
+    // it refused, since the result would not have been finite.
+    if (std::bit_cast<std::uint32_t>(v.x) == std::bit_cast<std::uint32_t>(standardFallVelocity.x))
     {
-        return GlideBreak::NotFinite;
+        return GlideBreak::LeftAsItWas;
     }
     const float forward = ForwardPart(m);
     const float defaultForward = ForwardPart(defaults.movement);
@@ -97,9 +102,8 @@ std::string GlideBreakReason(const GlideVerdict& verdict)
                               " becomes " + PlayerNumberText(broken->movement.x);
     switch (*broken->broken)
     {
-    case GlideBreak::NotFinite:
-        return (std::isfinite(broken->velocity.z) ? moves : in + fall) +
-               ": too large for the game to hold";
+    case GlideBreak::LeftAsItWas:
+        return in + "the step would be too large for the game to hold";
     case GlideBreak::NoForwardMovement:
         return moves + (broken->movement.x < 0.0f ? ": the glide runs backwards"
                                                   : ": no forward glide is left");
@@ -111,4 +115,17 @@ std::string GlideBreakReason(const GlideVerdict& verdict)
         return moves + ": too fast";
     }
     return "";
+}
+
+std::string GlideBreakConsequence(const GlideVerdict& verdict)
+{
+    const GlideBandResult* broken = verdict.FirstBroken();
+    return broken != nullptr && broken->broken == GlideBreak::LeftAsItWas ? leftAsItWasConsequence
+                                                                          : "";
+}
+
+std::string GlideBreakLines(const GlideVerdict& verdict)
+{
+    const std::string consequence = GlideBreakConsequence(verdict);
+    return GlideBreakReason(verdict) + (consequence.empty() ? "" : "\n" + consequence);
 }

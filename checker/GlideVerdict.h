@@ -34,7 +34,7 @@ inline constexpr std::array<GlideBandName, 3> glideBands = {{
 
 enum class GlideBreak
 {
-    NotFinite,         // the step gives an infinity or not-a-number
+    LeftAsItWas,       // the step would overflow, so the plug-in leaves the fall alone
     NoForwardMovement, // the movement is gone, or goes backwards
     FallBecomesClimb,  // in the glide band the descent is turned upwards
     VerticalTooFast,   // beyond glideBreakFactor times the defaults' vertical speed
@@ -61,7 +61,19 @@ struct GlideVerdict
 
 GlideVerdict JudgeGlide(const GlideSettings& settings);
 
+// What the plug-in does with a step that would hand the game an infinity or
+// a NaN, in a player's words.
+inline constexpr const char* leftAsItWasConsequence =
+    "the plug-in then leaves the fall as the game had it, so there is no glide in that band";
+
 // Why the first broken band breaks, in one line of a player's words with the
 // figure from the standard fall, such as "in the glide a fall of -9 becomes
 // -90000000 (the defaults give -6)" or "in lift-up ...". Empty for a glide that does not break.
 std::string GlideBreakReason(const GlideVerdict& verdict);
+
+// What the plug-in then does, when that is not the glide the player may
+// expect: the line under the reason for a step it refuses. Empty otherwise.
+std::string GlideBreakConsequence(const GlideVerdict& verdict);
+
+// The reason and, under it, the consequence, when there is one.
+std::string GlideBreakLines(const GlideVerdict& verdict);

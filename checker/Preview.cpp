@@ -50,8 +50,10 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
             PlainGlideStep(settings, bands[i].modeValue, velocity, movement);
         const bool changed =
             !SameBits(objects.velocity, velocity) || !SameBits(objects.movement, movement);
-        preview.steps[i] = {bands[i].name, bands[i].modeValue, objects.velocity, objects.movement,
-                            changed};
+        const bool refused = i < glideBands.size() && velocity.z < 0.0f && !changed;
+        preview.steps[i] = {bands[i].name,    bands[i].modeValue,
+                            objects.velocity, objects.movement,
+                            changed,          refused};
     }
     return preview;
 }
@@ -79,7 +81,18 @@ void PrintPreview(std::ostream& out, const GlidePreview& preview, const std::str
         out << "  " << style.Paint(step.band, Colour::Bold)
             << std::string(bandWidth - std::string_view(step.band).size(), ' ')
             << std::setw(velocityWidth) << Text(step.velocity) << Text(step.movement)
-            << (step.changed ? "" : "  (unchanged)") << "\n";
+            << (step.refused   ? "  (breaks the glide)"
+                : step.changed ? ""
+                               : "  (unchanged)")
+            << "\n";
+    }
+    if (std::any_of(preview.steps.begin(), preview.steps.end(),
+                    [](const BandStep& step) { return step.refused; }))
+    {
+        out << "\n"
+            << style.Paint("breaks the glide", Colour::Red)
+            << ": the step would be too large for the game to hold;\n"
+            << leftAsItWasConsequence << ".\n";
     }
 
     // Zero, negative zero and NaN are no descent to the glide.

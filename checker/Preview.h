@@ -18,6 +18,9 @@ struct BandStep
     Velocity velocity;    // after the step
     Movement movement;    // after the step
     bool changed = false; // anything differs from before the step
+    // A descent in a glide band that the plug-in left as the game had it,
+    // since the glide step would not have been finite.
+    bool refused = false;
 };
 
 struct GlidePreview

@@ -45,10 +45,17 @@ struct GameMemoryOperations
         GameMemory::WriteAt(state, GameMemory::velocityOffset + 8, velocity.z);
     }
 
+    // The glide keeps the movement as read until it knows the step is
+    // finite, to write it back otherwise. Held in SSE registers, where the
+    // scaling needs it anyway: left to itself GCC keeps that copy in two
+    // general registers, which the hook has no free ones for, and every
+    // glide step would save and restore two.
     Movement ReadMovement(StepRecord step)
     {
-        return Movement{GameMemory::ReadAt<float>(step, GameMemory::movementOffset),
-                        GameMemory::ReadAt<float>(step, GameMemory::movementOffset + 4)};
+        float x = GameMemory::ReadAt<float>(step, GameMemory::movementOffset);
+        float y = GameMemory::ReadAt<float>(step, GameMemory::movementOffset + 4);
+        asm("" : "+x"(x), "+x"(y));
+        return Movement{x, y};
     }
 
     void WriteMovement(StepRecord step, Movement movement)

@@ -3,6 +3,7 @@
 #include "glide/GlideMode.h"
 #include "settings/GlideSettings.h"
 
+#include <cmath>
 #include <cstdint>
 
 struct Velocity
@@ -17,6 +18,21 @@ struct Movement
     float x;
     float y;
 };
+
+// x - x is zero for every finite x and NaN for an infinity or a NaN, so each
+// test is a subtraction and one unordered comparison, with no constant to
+// load. (Only exact arithmetic keeps it: no build of the plug-in may assume
+// finite math.)
+inline bool IsFinite(float value)
+{
+    const float zero = value - value;
+    return !std::isunordered(zero, zero);
+}
+
+inline bool BothFinite(float a, float b)
+{
+    return !std::isunordered(a - a, b - b);
+}
 
 // One call of the game's physics method, with the glide applied in front of
 // it. Game supplies the only operations the glide needs of the game:
@@ -56,9 +72,17 @@ void ApplyGlide(Game& game, const GlideSettings& settings, typename Game::Mover 
         return;
     }
 
+    // Nothing infinite or NaN is ever handed to the game: its own arithmetic
+    // would carry it into the body's position, and a saved game keeps it. A
+    // step that would overflow leaves both objects as the game had them, as
+    // outside the band, and the next call is judged anew.
     const Movement movement = game.ReadMovement(step);
-    game.WriteMovement(
-        step, Movement{movement.x * settings.Forward_Speed, movement.y * settings.Forward_Speed});
+    const Movement scaled{movement.x * settings.Forward_Speed, movement.y * settings.Forward_Speed};
+    if (!BothFinite(scaled.x, scaled.y))
+    {
+        return;
+    }
+    game.WriteMovement(step, scaled);
 
     // The movement write may have touched the velocity (the game owns both
     // objects), so the descent is taken as it stands now.
@@ -75,6 +99,13 @@ void ApplyGlide(Game& game, const GlideSettings& settings, typename Game::Mover 
     else if (mode.liftDown)
     {
         w = w - settings.LiftDown_Speed;
+    }
+    if (!IsFinite(w))
+    {
+        // The movement goes back as it was read, and with it whatever of the
+        // velocity the two may share.
+        game.WriteMovement(step, movement);
+        return;
     }
     game.WriteVelocity(game.MotionStateOf(mover), Velocity{0.0f, 0.0f, w});
 }

@@ -75,9 +75,13 @@ done
 # the glide takes them (gate, lower band limit, upper limit, descent, lift
 # bands): the gate test and the two jumps of the detour and the trampoline
 # alone are 5; the lower band test and its exit 3 more; the upper test 2 more.
-# Lift-down tests both lift bands and subtracts: one more than plain glide.
-declare -A budget=([gate_closed]=6 [above_band]=11 [below_band]=9 [glide]=32 [lift_up]=31
-                   [lift_down]=33)
+# A descending call in the band measures 30 to 33 without the guard against
+# non-finite results, lift-down testing both lift bands; the guard adds 12 to
+# each: the movement kept as read (a load and a copy), two subtractions with
+# their copies and one unordered comparison for the scaled movement, one
+# subtraction with its copy and one for the new vertical speed.
+declare -A budget=([gate_closed]=6 [above_band]=11 [below_band]=9 [glide]=44 [lift_up]=43
+                   [lift_down]=46)
 over=0
 printf '%-12s %14s %12s %8s\n' case instr/call extra budget
 for name in "${cases[@]}"; do

@@ -541,7 +541,11 @@ const std::vector<Case> cases = {
      0},
     {"FallingSpeedTooCloseToZero",
      "Falling_Speed 1e-40\n",
-     {{1, Kind::BreaksGlide, Severity::Breaks, {}, "a fall of -9 becomes -infinity"}},
+     {{1,
+       Kind::BreaksGlide,
+       Severity::Breaks,
+       {},
+       "the step would be too large for the game to hold"}},
      {{Key::Falling_Speed, 1e-40f, 1}},
      1},
     // Only the value that counts can break the glide; 0.003 stays within a

@@ -75,7 +75,9 @@ TEST(GlideFlight, EndsAsTheSettingsMakeIt)
          FlightEnd::StillInAir},
         {"a negative fall turns into a climb", {.Falling_Speed = -2.0f}, FlightEnd::NeverLands},
         {"lift-down that lifts", {.LiftDown_Speed = -20.0f}, FlightEnd::NeverLands},
-        {"an endless descent", {.Falling_Speed = 1e-40f}, FlightEnd::Broke},
+        // Every glide step would be infinite, so the plug-in leaves each as
+        // the game had it: a plain fall.
+        {"a descent the plug-in refuses", {.Falling_Speed = 1e-40f}, FlightEnd::Landed},
         {"an endless forward movement", {.Forward_Speed = 3e38f}, FlightEnd::Broke},
     };
     for (const Case& c : cases)
@@ -163,7 +165,10 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
           "Falling_Speed -2, LiftUp_Speed " + DefaultText(&GlideSettings::LiftUp_Speed) +
           ", LiftDown_Speed " + DefaultText(&GlideSettings::LiftDown_Speed) + "<",
           ">(never lands: it keeps climbing)<"}},
-        {"an endless descent", {.Falling_Speed = 1e-40f}, true, 2,
+        {"a descent the plug-in refuses", {.Falling_Speed = 1e-40f}, true, 2,
+         {">in the glide the step would be too large for the game to hold<",
+          ">" + std::string(leftAsItWasConsequence) + "<"}},
+        {"an endless forward movement", {.Forward_Speed = 3e38f}, true, 2,
          {">(breaks: it moves infinitely fast)<"}},
         {"no forward speed", {.Forward_Speed = 0.0f}, true, 2,
          {">a step forward of 1 becomes 0: no forward glide is left<"}},
@@ -176,7 +181,7 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
     {
         SCOPED_TRACE(c.name);
         const Flight flight = GlideFlight(c.settings);
-        const std::string breakage = GlideBreakReason(JudgeGlide(c.settings));
+        const std::string breakage = GlideBreakLines(JudgeGlide(c.settings));
         EXPECT_EQ(breakage.empty(), !c.breaks) << breakage;
         const std::string svg = GlidePictureSvg(flight, defaults, breakage);
         EXPECT_EQ(svg, GlidePictureSvg(flight, defaults, breakage));

@@ -40,8 +40,9 @@ TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
         {With(&GlideSettings::Falling_Speed, 1e-7f), "glide", GlideBreak::VerticalTooFast,
          "in the glide a fall of -9 becomes -90000000" + DefaultsGive(DefaultGlideFall()) +
              ": too fast"},
-        {With(&GlideSettings::Falling_Speed, 1e-38f), "glide", GlideBreak::NotFinite,
-         "in the glide a fall of -9 becomes -infinity: too large for the game to hold"},
+        // Steps the plug-in refuses, since the game would get an infinity.
+        {With(&GlideSettings::Falling_Speed, 1e-38f), "glide", GlideBreak::LeftAsItWas,
+         "in the glide the step would be too large for the game to hold"},
         {With(&GlideSettings::Falling_Speed, 0.003f), nullptr, std::nullopt, ""},
         {With(&GlideSettings::Falling_Speed, -1.5f), "glide", GlideBreak::FallBecomesClimb,
          "in the glide a fall of -9 becomes 6" + DefaultsGive(DefaultGlideFall()) +
@@ -72,6 +73,8 @@ TEST(GlideVerdict, BreaksOnlyWhenTheStandardFallStopsBeingAGlide)
             EXPECT_EQ(broken->broken, c.broken);
         }
         EXPECT_EQ(GlideBreakReason(verdict), c.reason);
+        EXPECT_EQ(GlideBreakConsequence(verdict),
+                  c.broken == GlideBreak::LeftAsItWas ? leftAsItWasConsequence : "");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "checker/Preview.h"
 
+#include "checker/GlideVerdict.h"
+
 #include "glide/GlideGate.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,34 @@ TEST(Preview, PrintsEachBandWithItsResult)
     }
     EXPECT_EQ(text.find("not falling"), std::string::npos);
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+// A step that would hand the game an infinity is one the plug-in refuses: the
+// preview shows the fall as the game had it, and says that this breaks the
+// glide rather than that nothing happens.
+TEST(Preview, ABandWhoseStepWouldOverflowBreaksTheGlide)
+{
+    const GlideSettings lifts{
+        .Falling_Speed = 1e-37f, .LiftUp_Speed = -3e38f, .LiftDown_Speed = 3e38f};
+    const GlidePreview preview = PreviewGlide(lifts, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    EXPECT_FALSE(preview.steps[0].refused) << "-9 / 1e-37 is finite";
+    EXPECT_TRUE(preview.steps[1].refused);
+    EXPECT_TRUE(preview.steps[2].refused);
+    EXPECT_FALSE(preview.steps[3].refused);
+    ExpectStep(preview.steps[2], {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+
+    std::ostringstream out;
+    PrintPreview(out, preview, "Vantrel.cfg", TerminalStyle{});
+    const std::string text = out.str();
+    for (const std::string& expected : std::initializer_list<std::string>{
+             "  lift-up    (3, -2, -9)                       (1, 0.5)  (breaks the glide)\n",
+             "  lift-down  (3, -2, -9)                       (1, 0.5)  (breaks the glide)\n",
+             "  no glide   (3, -2, -9)                       (1, 0.5)  (unchanged)\n",
+             "breaks the glide: the step would be too large for the game to hold;\n" +
+                 std::string(leftAsItWasConsequence) + ".\n"})
+    {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
 }
 
 } // namespace

@@ -47,10 +47,8 @@ struct FakeGame
     Mover moverSeen = nullptr;
     StepRecord stepSeen = nullptr;
 
-    // Set to mimic a game whose movement and velocity overlap: writing the
-    // movement then also changes the vertical velocity.
-    bool movementWriteChangesVelocity = false;
-    float velocityAfterMovementWrite = 0.0f;
+    int velocityWrites = 0;
+    int movementWrites = 0;
 
     float ReadModeValue()
     {
@@ -59,15 +57,16 @@ struct FakeGame
     }
     MotionState MotionStateOf(Mover mover) { return mover->motionState; }
     Velocity ReadVelocity(MotionState state) { return state->velocity; }
-    void WriteVelocity(MotionState state, Velocity velocity) { state->velocity = velocity; }
+    void WriteVelocity(MotionState state, Velocity velocity)
+    {
+        ++velocityWrites;
+        state->velocity = velocity;
+    }
     Movement ReadMovement(StepRecord step) { return step->movement; }
     void WriteMovement(StepRecord step, Movement movement)
     {
+        ++movementWrites;
         step->movement = movement;
-        if (movementWriteChangesVelocity)
-        {
-            motionState.velocity.z = velocityAfterMovementWrite;
-        }
     }
     std::uint32_t RunOriginalPhysics(Mover m, StepRecord s)
     {
@@ -216,13 +215,173 @@ TEST(GlidePhysics, DescentZeroesHorizontalVelocityWhateverItWas)
     }
 }
 
-TEST(GlidePhysics, DescentIsReadAgainAfterTheMovementIsScaled)
+// The game never gets an infinity or a NaN from the glide: a step whose
+// scaled movement or new vertical speed would leave single precision leaves
+// both as the game had them, in every band. The speeds themselves are taken
+// as the file gives them. (The step reads the descent again after scaling the
+// movement, since the two may share bytes; the hook's tests show that with
+// overlapping objects.)
+TEST(GlidePhysics, AStepThatWouldOverflowLeavesTheGameAsItWas)
+{
+    const GlideSettings defaults{};
+    const GlideSettings slowFall{.Falling_Speed = 1e-36f};
+    const GlideSettings lifts{
+        .Falling_Speed = 1e-37f, .LiftUp_Speed = -3e38f, .LiftDown_Speed = 3e38f};
+    const GlideSettings fastForward{.Forward_Speed = 3e38f};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    enum class Outcome
+    {
+        Written,          // a finite step: velocity and movement rewritten
+        MovementRestored, // the new vertical speed overflows: the movement goes back
+        NothingWritten,   // the scaled movement overflows
+    };
+    const struct
+    {
+        const char* name;
+        GlideSettings settings;
+        float modeValue;
+        float z;
+        Movement movement;
+        Outcome outcome;
+    } cases[] = {
+        {"Falling_Speed 1e-36 on -9, finite",
+         slowFall,
+         400.0f,
+         -9.0f,
+         {1.0f, 0.5f},
+         Outcome::Written},
+        {"Falling_Speed 1e-36 on -350",
+         slowFall,
+         400.0f,
+         -350.0f,
+         {1.0f, 0.5f},
+         Outcome::MovementRestored},
+        {"Falling_Speed 1e-36 on -350, lift-up",
+         slowFall,
+         450.0f,
+         -350.0f,
+         {1.0f, 0.5f},
+         Outcome::MovementRestored},
+        {"Falling_Speed 1e-36 on -350, lift-down",
+         slowFall,
+         350.0f,
+         -350.0f,
+         {1.0f, 0.5f},
+         Outcome::MovementRestored},
+        {"LiftDown_Speed 3e38 past a finite quotient",
+         lifts,
+         350.0f,
+         -9.0f,
+         {1.0f, 0.5f},
+         Outcome::MovementRestored},
+        {"LiftUp_Speed -3e38 past a finite quotient",
+         lifts,
+         450.0f,
+         -9.0f,
+         {1.0f, 0.5f},
+         Outcome::MovementRestored},
+        {"the same quotient in plain glide, finite",
+         lifts,
+         400.0f,
+         -9.0f,
+         {1.0f, 0.5f},
+         Outcome::Written},
+        {"Forward_Speed 3e38 on a movement of 1.2",
+         fastForward,
+         400.0f,
+         -9.0f,
+         {1.2f, 0.5f},
+         Outcome::NothingWritten},
+        {"Forward_Speed 3e38 on 1.2, lift-up",
+         fastForward,
+         450.0f,
+         -9.0f,
+         {0.5f, 1.2f},
+         Outcome::NothingWritten},
+        {"Forward_Speed 3e38 on 1.2, lift-down",
+         fastForward,
+         350.0f,
+         -9.0f,
+         {-1.2f, 0.5f},
+         Outcome::NothingWritten},
+        {"Forward_Speed 3e38 on a movement of 1, finite",
+         fastForward,
+         400.0f,
+         -9.0f,
+         {1.0f, 0.5f},
+         Outcome::Written},
+        {"the game's own infinite fall",
+         defaults,
+         400.0f,
+         -inf,
+         {1.0f, 0.5f},
+         Outcome::MovementRestored},
+        {"the game's own NaN movement",
+         defaults,
+         400.0f,
+         -9.0f,
+         {nan, 0.5f},
+         Outcome::NothingWritten},
+    };
+    for (const auto& c : cases)
+    {
+        FakeGame game;
+        game.settings = c.settings;
+        game.modeValue = c.modeValue;
+        game.motionState.velocity.z = c.z;
+        game.step.movement = c.movement;
+        const Velocity asTheGameHadIt{3.0f, -2.0f, c.z};
+
+        EXPECT_EQ(game.Step(), game.originalResult) << c.name;
+
+        ASSERT_EQ(game.originalCalls, 1) << c.name;
+        switch (c.outcome)
+        {
+        case Outcome::Written:
+        {
+            const Movement scaled{c.movement.x * c.settings.Forward_Speed,
+                                  c.movement.y * c.settings.Forward_Speed};
+            const float quotient = c.z / c.settings.Falling_Speed;
+            const GlideMode mode = GlideModeFor(c.modeValue);
+            const float w = mode.liftUp     ? c.settings.LiftUp_Speed + quotient
+                            : mode.liftDown ? quotient - c.settings.LiftDown_Speed
+                                            : quotient;
+            ASSERT_TRUE(std::isfinite(w) && std::isfinite(scaled.x) && std::isfinite(scaled.y))
+                << c.name << ": the row is meant to be finite";
+            ExpectVelocity(game.velocitySeen, {0.0f, 0.0f, w}, c.name);
+            ExpectMovement(game.movementSeen, scaled, c.name);
+            break;
+        }
+        case Outcome::MovementRestored:
+            ExpectVelocity(game.velocitySeen, asTheGameHadIt, c.name);
+            ExpectMovement(game.movementSeen, c.movement, c.name);
+            EXPECT_EQ(game.movementWrites, 2) << c.name << ": scaled, then put back";
+            EXPECT_EQ(game.velocityWrites, 0) << c.name;
+            break;
+        case Outcome::NothingWritten:
+            ExpectVelocity(game.velocitySeen, asTheGameHadIt, c.name);
+            ExpectMovement(game.movementSeen, c.movement, c.name);
+            EXPECT_EQ(game.movementWrites, 0) << c.name;
+            EXPECT_EQ(game.velocityWrites, 0) << c.name;
+            break;
+        }
+    }
+}
+
+// Nothing is kept from a step that was left alone: the next one glides.
+TEST(GlidePhysics, AfterAnOverflowTheNextStepIsJudgedAnew)
 {
     FakeGame game;
-    game.movementWriteChangesVelocity = true;
-    game.velocityAfterMovementWrite = -3.0f;
+    game.settings.Falling_Speed = 1e-36f;
+    game.motionState.velocity.z = -350.0f;
     game.Step();
-    EXPECT_EQ(game.velocitySeen.z, -3.0f / game.settings.Falling_Speed) << "not -9 / Falling_Speed";
+    ExpectVelocity(game.velocitySeen, {3.0f, -2.0f, -350.0f}, "overflowing step");
+
+    game.motionState.velocity.z = -9.0f;
+    game.Step();
+    ExpectVelocity(game.velocitySeen, {0.0f, 0.0f, -9.0f / 1e-36f}, "next step");
+    EXPECT_EQ(game.originalCalls, 2);
 }
 
 TEST(GlidePhysics, SettingsShapeTheResult)

@@ -335,4 +335,56 @@ TEST_F(PhysicsHookMachine, BandEdgesSelectTheAdjustment)
     }
 }
 
+// A game may lay the step's movement over the velocity: here the movement's x
+// is the velocity's z. The glide then finds the descent it divides changed by
+// its own scaling, and a step that overflows only with that descent is put
+// back whole: the movement as it was read, and so the velocity too.
+TEST_F(PhysicsHookMachine, MovementOverTheVelocityIsReadAgainAndPutBackWhole)
+{
+    const GlideSettings defaults{};
+    const GlideSettings slowFall{.Falling_Speed = 1e-37f};
+    const float scaledZ = -9.0f * defaults.Forward_Speed;
+    const float glided = scaledZ / defaults.Falling_Speed;
+    ASSERT_TRUE(std::isfinite(-9.0f / slowFall.Falling_Speed) &&
+                !std::isfinite(scaledZ / slowFall.Falling_Speed))
+        << "the second row must overflow only with the descent read again";
+    const struct
+    {
+        const char* name;
+        GlideSettings settings;
+        Velocity expectedVelocity;
+        Movement expectedMovement;
+    } cases[] = {
+        {"finite", defaults, {0.0f, 0.0f, glided}, {glided, 0.5f * defaults.Forward_Speed}},
+        {"overflows after the movement is scaled", slowFall, {3.0f, -2.0f, -9.0f}, {-9.0f, 0.5f}},
+    };
+    for (const auto& c : cases)
+    {
+        objects.Reset({3.0f, -2.0f, -9.0f}, {0.0f, 0.0f});
+        std::byte* velocity = objects.motionState.data() + velocityAt;
+        const float afterVelocity = 0.5f;
+        std::memcpy(velocity + 12, &afterVelocity, sizeof afterVelocity);
+        std::byte* step = velocity + 8 - movementAt;
+        *modeValue = 400.0f;
+        glideSettings = c.settings;
+        physicsSeen = PhysicsSighting{};
+        physicsResult = 0x0E71A9u;
+
+        EXPECT_EQ(PhysicsHook(reinterpret_cast<GameMover*>(objects.mover.data()),
+                              reinterpret_cast<GameStepRecord*>(step)),
+                  physicsResult)
+            << c.name;
+
+        ASSERT_EQ(physicsSeen.calls, 1) << c.name;
+        EXPECT_EQ(Bits(physicsSeen.velocity.x), Bits(c.expectedVelocity.x)) << c.name;
+        EXPECT_EQ(Bits(physicsSeen.velocity.y), Bits(c.expectedVelocity.y)) << c.name;
+        EXPECT_EQ(Bits(physicsSeen.velocity.z), Bits(c.expectedVelocity.z))
+            << c.name << ": z = " << physicsSeen.velocity.z;
+        EXPECT_EQ(Bits(physicsSeen.movement.x), Bits(c.expectedMovement.x))
+            << c.name << ": x = " << physicsSeen.movement.x;
+        EXPECT_EQ(Bits(physicsSeen.movement.y), Bits(c.expectedMovement.y))
+            << c.name << ": y = " << physicsSeen.movement.y;
+    }
+}
+
 } // namespace
