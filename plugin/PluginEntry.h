@@ -9,12 +9,14 @@ extern "C"
 {
     // Fills in the description: name, record format and plug-in version.
     // True when host is null or says it runs in the one game build the
-    // plug-in serves; false in any other build and in the game's editor.
+    // plug-in serves; false in any other build, in the game's editor, and
+    // in a copy of the plug-in started after another copy patched the game.
     bool SKSEPlugin_Query(const SKSEInterface* host, PluginDescription* description) noexcept;
 
     // Reads the settings file, then detours the game's physics method and its
-    // state method to the glide hooks; the first call only, later ones change
-    // nothing. Does not read host. Always true.
+    // state method to the glide hooks and keeps the DLL mapped for good; the
+    // first call in the first copy only, every later call and every other
+    // copy change nothing. Does not read host. Always true.
     bool SKSEPlugin_Load(const SKSEInterface* host) noexcept;
 }
 
