@@ -9,7 +9,10 @@
 #   scripts/check-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-commit=$(git rev-parse HEAD)
+if ! commit=$(git rev-parse --verify -q HEAD); then
+  echo "check-reproducible.sh: $PWD is no git checkout with a commit: it builds a commit twice" >&2
+  exit 2
+fi
 version=$(sed -n 's/^set(VANTREL_VERSION \([0-9]*\))$/\1/p' CMakeLists.txt)
 if [ -z "$version" ]; then
   echo "check-reproducible.sh: no 'set(VANTREL_VERSION N)' line in CMakeLists.txt" >&2
