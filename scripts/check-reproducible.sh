@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the two packages of the commit checked out twice, as two strangers
-# would: from two clones in folders of different names, one after the other
-# (so at different times), in two time zones, under two umasks, with
+# would: from two clones in folders of different names, a minute apart at
+# least, in two time zones, under two umasks, with
 # SOURCE_DATE_EPOCH unset (the build takes the commit's time). Then compares
 # both archives, the unstripped DLL and the unstripped checker byte for byte
 # and prints their sha256. Changes not committed are not in the clones.
@@ -41,6 +41,8 @@ build() {
 
 start=$(date +%s)
 build "$work/first" UTC 022
+# A minute apart at least: a stamp taken from the clock would differ.
+sleep $(( start + 60 - $(date +%s) > 0 ? start + 60 - $(date +%s) : 0 ))
 build "$work/a second checkout" Pacific/Kiritimati 077
 echo "check-reproducible.sh: two builds in $(( $(date +%s) - start )) s"
 
