@@ -51,14 +51,15 @@ target_compile_options(vantrel_options INTERFACE
   "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=vantrel"
   "-ffile-prefix-map=${PROJECT_BINARY_DIR}=vantrel-build")
 
-# The Debian packages of the toolchain that made the shipped files: the same
-# packages make the same bytes. Written into the build folder, the configure
-# output and the tools archive's third-party text.
+# The Debian packages of the toolchain that made the shipped files, and the
+# Python and zlib that pack the archives: the same versions make the same
+# bytes. Written into the build folder, the configure output and the tools
+# archive's third-party text.
 set(VANTREL_TOOLCHAIN_PACKAGES_FILE "${PROJECT_BINARY_DIR}/toolchain-packages.txt")
 if(WIN32)
   set(_vantrel_toolchain_packages
     binutils-mingw-w64-i686 gcc-mingw-w64-i686-win32 g++-mingw-w64-i686-win32
-    gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix mingw-w64-i686-dev python3 zlib1g)
+    gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix mingw-w64-i686-dev)
   find_program(VANTREL_DPKG_QUERY dpkg-query)
   if(NOT VANTREL_DPKG_QUERY)
     message(FATAL_ERROR "dpkg-query is missing: the build records the Debian packages of its "
@@ -72,17 +73,19 @@ if(WIN32)
     message(FATAL_ERROR "dpkg-query cannot name the toolchain's packages: ${_vantrel_dpkg_error}"
                         "scripts/install-deps.sh installs them")
   endif()
-  # A library installed for both architectures is listed once for each.
-  string(REPLACE "\n" ";" _vantrel_versions "${_vantrel_versions}")
-  list(REMOVE_DUPLICATES _vantrel_versions)
-  list(REMOVE_ITEM _vantrel_versions "")
-  list(JOIN _vantrel_versions "\n" _vantrel_versions)
-  string(APPEND _vantrel_versions "\n")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(COMMAND "${Python3_EXECUTABLE}" -c
+                          "import sys, zlib; print('Python', sys.version.split()[0], '(packs the archives), zlib', zlib.ZLIB_RUNTIME_VERSION)"
+                  RESULT_VARIABLE _vantrel_python_status OUTPUT_VARIABLE _vantrel_python)
+  if(NOT _vantrel_python_status EQUAL 0)
+    message(FATAL_ERROR "${Python3_EXECUTABLE} cannot say its version and its zlib's")
+  endif()
+  string(APPEND _vantrel_versions "${_vantrel_python}")
   file(WRITE "${VANTREL_TOOLCHAIN_PACKAGES_FILE}.new" "${_vantrel_versions}")
   file(COPY_FILE "${VANTREL_TOOLCHAIN_PACKAGES_FILE}.new" "${VANTREL_TOOLCHAIN_PACKAGES_FILE}"
        ONLY_IF_DIFFERENT)
   file(REMOVE "${VANTREL_TOOLCHAIN_PACKAGES_FILE}.new")
   string(STRIP "${_vantrel_versions}" _vantrel_versions)
   string(REPLACE "\n" ", " _vantrel_versions "${_vantrel_versions}")
-  message(STATUS "Toolchain packages: ${_vantrel_versions}")
+  message(STATUS "Toolchain: ${_vantrel_versions}")
 endif()

@@ -8,7 +8,7 @@ linked member of a library that no row of the table gives a notice.
 
 MAP is the map the linker wrote (-Wl,-Map), TABLE runtime-notices.txt (the
 notices' texts are in notices/ beside it), PACKAGES the toolchain's Debian
-packages, one "name version" a line. Files of the project's own build, named
+packages and tools, one "name version" a line. Files of the project's own build, named
 by relative paths in the map, are Vantrel's code and need no row.
 """
 
@@ -101,7 +101,7 @@ def make_text(parts, rows, map_path, notices_dir, packages):
         "with parts of the runtime of the GCC cross compiler for Windows and of mingw-w64. "
         "Below are the notices of exactly the parts this build linked into it, each with the "
         "parts it covers.", WIDTH)
-    lines += ["", "Built with these Debian packages:"]
+    lines += ["", "Built with these Debian packages and tools:"]
     lines += ["  " + package for package in packages]
     for notice, members in notices_of(parts, rows, map_path):
         path = os.path.join(notices_dir, notice + ".txt")

@@ -20,5 +20,5 @@ cmake --build --preset windows-x86 --target vantrel_demo
 echo
 echo "packages (the plug-in, and the settings checker in vantrel-cfg-*):"
 ls -1 "$PWD"/build/windows-x86/*.zip
-echo "built with these Debian packages (the same packages make the same bytes):"
+echo "built with (the same versions make the same bytes):"
 sed 's/^/  /' build/windows-x86/toolchain-packages.txt
