@@ -11,7 +11,7 @@ packages=(
   googletest libbenchmark-dev libbenchmark-dev:i386 valgrind libc6-dbg:i386 libfast-float-dev
   wine wine32:i386
   libzydis-dev
-  zip unzip file python3
+  unzip file python3
   xvfb # a display for Wine's console window, which a test reads
 )
 
