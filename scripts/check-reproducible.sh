@@ -57,7 +57,7 @@ for file in "${files[@]}"; do
   fi
 done
 if [ $different -ne 0 ]; then
-  echo "check-reproducible.sh: two builds of $commit differ (diffoscope shows where)" >&2
+  echo "check-reproducible.sh: two builds of $commit differ (the first byte that differs is above)" >&2
   exit 1
 fi
 echo "check-reproducible.sh: both builds of $commit made the same bytes"
