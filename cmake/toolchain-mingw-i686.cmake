@@ -3,9 +3,15 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 # The posix thread model gives the tests std::thread; everything is linked
-# statically so the DLL and the test programs import only system DLLs.
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+# statically so the DLL and the test programs import only system DLLs. The
+# shipped checker is built with the win32 thread model instead
+# (toolchain-mingw-i686-win32-threads.cmake): posix's threads library
+# imports GetTickCount64, which Windows XP lacks.
+if(NOT VANTREL_MINGW_THREADS)
+  set(VANTREL_MINGW_THREADS posix)
+endif()
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-${VANTREL_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-${VANTREL_MINGW_THREADS})
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -18,5 +18,7 @@ echo "=== demo ==="
 cmake --build --preset windows-x86 --target vantrel_demo
 
 echo
-echo "packages (the plug-in, and the settings checker in -tools):"
+echo "packages (the plug-in, and the settings checker in vantrel-cfg-*):"
 ls -1 "$PWD"/build/windows-x86/*.zip
+echo "built with (the same versions make the same bytes):"
+sed 's/^/  /' build/windows-x86/toolchain-packages.txt

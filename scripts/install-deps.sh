@@ -6,10 +6,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev clang-format-16
   g++-mingw-w64-i686 binutils-mingw-w64-i686
+  g++-mingw-w64-i686-win32 # the shipped checker's compiler: the win32 thread model
+  git # the build stamps the shipped files with the commit's time
   googletest libbenchmark-dev libbenchmark-dev:i386 valgrind libc6-dbg:i386 libfast-float-dev
   wine wine32:i386
   libzydis-dev
-  zip unzip file python3
+  unzip file python3
   xvfb # a display for Wine's console window, which a test reads
 )
 

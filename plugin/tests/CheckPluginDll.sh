@@ -4,17 +4,19 @@
 # of the allow list, no TLS directory and no constructor or destructor table
 # entries (nothing of a runtime's start-up), a version resource, a size bound
 # on the packaged DLL, and an archive whose root is the game's Data folder,
-# with the players' readme beside SKSE (its text: plugin_package_readme).
+# with the players' readme and the licence (CRLF) beside SKSE (the readme's
+# text: plugin_package_readme).
 # The DLL inside the archive is checked as well as the one in the build
 # folder; the tables that need symbols are read from the build folder's.
 set -uo pipefail
 
-if [ $# -ne 10 ]; then
+if [ $# -ne 13 ]; then
   echo "CheckPluginDll.sh: usage: CheckPluginDll.sh OBJDUMP NM UNZIP DLL ZIP NAME VERSION" \
-       "IMPORT_ALLOW_LIST MAX_PACKAGED_BYTES SCRATCH_DIR" >&2
+       "IMPORT_ALLOW_LIST MAX_PACKAGED_BYTES SCRATCH_DIR LICENSE COMPANY COPYRIGHT" >&2
   exit 2
 fi
 objdump=$1 nm=$2 unzip=$3 dll=$4 zip=$5 name=$6 version=$7 allowList=$8 maxBytes=$9 scratch=${10}
+licence=${11} company=${12} copyright=${13}
 
 failures=0
 fail() {
@@ -22,7 +24,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-for file in "$dll" "$zip" "$allowList"; do
+for file in "$dll" "$zip" "$allowList" "$licence"; do
   if [ ! -f "$file" ]; then
     echo "CheckPluginDll.sh: $file: no such file" >&2
     exit 2
@@ -91,7 +93,7 @@ check_dll() {
   strings_utf16=$(strings -el -n 1 "$dll")
   value_of() { awk -v key="$1" 'found { print; exit } $0 == key { found = 1 }' <<<"$strings_utf16"; }
   for pair in "ProductName=$name" "OriginalFilename=$name.dll" "FileVersion=$version" \
-              "ProductVersion=$version"; do
+              "ProductVersion=$version" "CompanyName=$company" "LegalCopyright=$copyright"; do
     key=${pair%%=*} expected=${pair#*=}
     actual=$(value_of "$key")
     [ "$actual" = "$expected" ] || fail "$dll: version resource $key is '$actual', expected '$expected'"
@@ -152,13 +154,15 @@ check_start_up "$dll"
 check_hot_path "$dll"
 
 listing=$("$unzip" -Z1 "$zip" | sort | tr '\n' ' ') || { echo "CheckPluginDll.sh: $zip: unzip failed" >&2; exit 2; }
-expected="SKSE/Plugins/Vantrel.cfg SKSE/Plugins/$name.dll $name-README.txt "
+expected="SKSE/Plugins/Vantrel.cfg SKSE/Plugins/$name.dll $name-LICENSE.txt $name-README.txt "
 if [ "$listing" = "$expected" ]; then
   echo "CheckPluginDll.sh: $zip: $listing"
   rm -rf "$scratch" && mkdir -p "$scratch" &&
     "$unzip" -q "$zip" "SKSE/Plugins/$name.dll" -d "$scratch" ||
     { echo "CheckPluginDll.sh: $zip: cannot unpack into $scratch" >&2; exit 2; }
   check_dll "$scratch/SKSE/Plugins/$name.dll"
+  cmp -s <("$unzip" -p "$zip" "$name-LICENSE.txt") <(sed 's/$/\r/' "$licence") ||
+    fail "$zip: $name-LICENSE.txt is not $licence with CRLF line ends"
   bytes=$(stat -c %s "$scratch/SKSE/Plugins/$name.dll")
   if [ "$bytes" -gt "$maxBytes" ]; then
     fail "$zip: the packaged DLL has $bytes bytes, more than the bound of $maxBytes"
