@@ -124,6 +124,26 @@ struct Search
         }
     }
 
+    // A mod's top holds what the game's Data does.
+    void LookAroundMod(const fs::path& mod)
+    {
+        const fs::path plugins = mod / "SKSE" / "Plugins";
+        const std::string move = "move it into " + Utf8Of(fs::path(plugins).make_preferred());
+        Look(plugins, "");
+        for (const fs::path& folder : {mod, mod / "SKSE"})
+        {
+            Look(folder, move);
+        }
+        for (const fs::path& folder : EntriesOf(mod))
+        {
+            const std::string name = LowerCase(Utf8Of(folder.filename()));
+            if (IsFolder(folder) && name != "skse")
+            {
+                Look(folder / "SKSE" / "Plugins", move);
+            }
+        }
+    }
+
     // base is a folder that should hold Data/SKSE/Plugins/Vantrel.cfg.
     void LookAround(const fs::path& base)
     {
@@ -209,6 +229,30 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
         if (MayBeTheSettingsFile(candidate, wanted) && Utf8Of(candidate.filename()) != wanted)
         {
             found.push_back({candidate, FixFor(candidate, "", wanted)});
+        }
+    }
+    return found;
+}
+
+std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place)
+{
+    Search search;
+    if (place.modFolder)
+    {
+        search.LookAroundMod(*place.modFolder);
+    }
+    else
+    {
+        search.LookAround(place.gameFolder);
+    }
+    const fs::path right = place.pluginsFolder / SettingsFileName();
+    std::vector<MisplacedFile> found;
+    for (MisplacedFile& file : search.found)
+    {
+        std::error_code ec;
+        if (!fs::equivalent(file.file, right, ec))
+        {
+            found.push_back(std::move(file));
         }
     }
     return found;

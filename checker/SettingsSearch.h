@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checker/InstallPlace.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,8 @@ struct StartingFolders
 {
     std::filesystem::path current;
     std::optional<std::filesystem::path> program;
+    // The Windows user's Documents folder, where SKSE writes its log.
+    std::optional<std::filesystem::path> documents;
 };
 
 struct SettingsLookup
@@ -58,3 +62,9 @@ std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
 // Beside a file named on the command line that is not there: files of the
 // same stem with a text or settings extension, such as "my.cfg.txt".
 std::vector<MisplacedFile> FindNearNames(const std::filesystem::path& file);
+
+// Files beside or around an install that look meant as its settings file:
+// in the plug-in's folder under another name, and in the places players
+// misplace it (for a mod of Mod Organizer 2 those inside the mod, never a
+// Data folder in it).
+std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place);
