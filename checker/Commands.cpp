@@ -147,7 +147,11 @@ void PrintFirstLine(std::ostream& out, const std::string& line, bool good,
     out << style.Paint(line, good ? Colour::Green : Colour::Red) << "\n";
 }
 
-constexpr const char* installFailsLine = "The glide will not work as installed: see below.";
+std::string InstallFailsLine(const std::vector<InstallRow>& rows)
+{
+    return OnlyAnotherFileRead(rows) ? "The plug-in reads another settings file: see below."
+                                     : "The glide will not work as installed: see below.";
+}
 
 // The install first, then the file. The first line says the outcome of
 // both: what breaks the install, else the file's verdict.
@@ -164,8 +168,9 @@ int CheckInstalledFile(const Arguments& arguments, const StartingFolders& start,
     {
         return exitCannotRun;
     }
-    const std::vector<InstallRow> rows = CheckInstall(
-        {place, present || arguments.file ? std::optional(file) : std::nullopt, start.documents});
+    const std::vector<InstallRow> rows =
+        CheckInstall({place, present || arguments.file ? std::optional(file) : std::nullopt,
+                      start.documents, start.program});
     const bool fails = InstallFails(rows);
     std::optional<CheckReport> report;
     if (present)
@@ -179,14 +184,14 @@ int CheckInstalledFile(const Arguments& arguments, const StartingFolders& start,
     if (!report)
     {
         PrintFirstLine(out,
-                       fails     ? installFailsLine
+                       fails     ? InstallFailsLine(rows)
                        : present ? "The file cannot be read: see below."
                                  : "There is no Vantrel.cfg: the plug-in uses its defaults.",
                        false, style);
         PrintInstall(out, place, rows, style);
         return fails && !arguments.file ? 1 : exitCannotRun;
     }
-    PrintFirstLine(out, fails ? installFailsLine : CheckVerdict(*report),
+    PrintFirstLine(out, fails ? InstallFailsLine(rows) : CheckVerdict(*report),
                    !fails && !report->HasProblems(), style);
     PrintInstall(out, place, rows, style);
     out << "\n";

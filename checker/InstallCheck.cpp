@@ -207,7 +207,7 @@ void CheckGame(const InstallFacts& facts, std::vector<InstallRow>& rows)
         {
             rows.push_back(
                 Row("game", InstallLevel::Fails,
-                    "SkyrimSE.exe: Skyrim Special Edition, a 64-bit game Vantrel cannot serve",
+                    "SkyrimSE.exe is Skyrim Special Edition, a 64-bit game: not for Vantrel",
                     {place.gameFolder / "SkyrimSE.exe"},
                     {"Vantrel is for the original 32-bit Skyrim (TESV.exe) only:",
                      "remove it from this game"}));
@@ -224,8 +224,7 @@ void CheckGame(const InstallFacts& facts, std::vector<InstallRow>& rows)
     if (!version || !version->fileVersion)
     {
         rows.push_back(Row("game", InstallLevel::Note,
-                           "TESV.exe has no version the checker can read; Vantrel serves only "
-                           "build " +
+                           "TESV.exe shows no version; Vantrel serves only build " +
                                VersionText(servedBuild)));
     }
     else if (*version->fileVersion != servedBuild)
@@ -290,7 +289,12 @@ const PluginCopy& NewestOf(const std::vector<PluginCopy>& copies)
                                  {
                                      return versionOf(a) < versionOf(b);
                                  }
-                                 return a.changed.value_or(0) < b.changed.value_or(0);
+                                 if (a.changed.value_or(0) != b.changed.value_or(0))
+                                 {
+                                     return a.changed.value_or(0) < b.changed.value_or(0);
+                                 }
+                                 return !SameName(a.file, pluginFileName) &&
+                                        SameName(b.file, pluginFileName);
                              });
 }
 
@@ -321,10 +325,9 @@ void CheckPluginCopies(const InstallFacts& facts, std::vector<InstallRow>& rows)
         }
         else
         {
-            rows.push_back(
-                Row("plug-in", InstallLevel::Note,
-                    "the plug-in is there under another name; an update adds a second copy",
-                    {copies.front().file}, {"rename it to Vantrel.dll"}));
+            rows.push_back(Row("plug-in", InstallLevel::Note,
+                               "the plug-in has another name: an update would add a second copy",
+                               {copies.front().file}, {"rename it to Vantrel.dll"}));
         }
         return;
     }
@@ -349,8 +352,8 @@ void CheckPluginCopies(const InstallFacts& facts, std::vector<InstallRow>& rows)
         fix.push_back("then rename " + NameOf(keep.file) + " to Vantrel.dll");
     }
     rows.push_back(Row("plug-in", InstallLevel::Fails,
-                       std::to_string(copies.size()) + " copies of Vantrel: SKSE loads " +
-                           NameOf(copies.front().file) + " first, the rest stand aside",
+                       std::to_string(copies.size()) +
+                           " copies of Vantrel: SKSE loads the first, the rest stand aside:",
                        files, fix));
 }
 
@@ -408,8 +411,9 @@ void CheckSettingsFile(const InstallFacts& facts, std::vector<InstallRow>& rows)
                            rightThere ? "the plug-in does not read this file; it reads"
                                       : "the plug-in does not read this file; it reads (missing)",
                            {*question.checkedFile, right}, fix));
+        rows.back().otherFileRead = true;
     }
-    for (const MisplacedFile& alike : FindLookAlikes(question.place))
+    for (const MisplacedFile& alike : FindLookAlikes(question.place, question.program))
     {
         if (question.checkedFile && IsSameFile(alike.file, *question.checkedFile))
         {
@@ -486,12 +490,12 @@ InstallRow LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseL
     case PluginOutcome::NotAPlugin:
         return Row("last start", InstallLevel::Fails,
                    file + " is not a whole plug-in: SKSE could not use it", {},
-                   {"it may be damaged: " + Reinstall(place)});
+                   {"it may be damaged:", Reinstall(place)});
     case PluginOutcome::WindowsRefused:
         return Row("last start", InstallLevel::Fails,
                    "Windows could not load " + file +
                        (line.error.empty() ? "" : " (error " + line.error + ")"),
-                   {}, {"it may be damaged or blocked: " + Reinstall(place)});
+                   {}, {"it may be damaged, or blocked by an antivirus:", Reinstall(place)});
     }
     return Row("last start", InstallLevel::Note, file);
 }
@@ -623,6 +627,7 @@ void CheckModOrganizer(const InstallFacts& facts, std::vector<InstallRow>& rows)
         rows.push_back(Row("Mod Organizer 2", InstallLevel::Fails,
                            "MO2 hands the plug-in another Vantrel.cfg, the first of these:", others,
                            {"make your changes there, or delete the ones you do not want"}));
+        rows.back().otherFileRead = true;
         return;
     }
     rows.push_back(Row("Mod Organizer 2", InstallLevel::Note,
@@ -656,4 +661,12 @@ bool InstallFails(const std::vector<InstallRow>& rows)
 {
     return std::any_of(rows.begin(), rows.end(),
                        [](const InstallRow& row) { return row.level == InstallLevel::Fails; });
+}
+
+bool OnlyAnotherFileRead(const std::vector<InstallRow>& rows)
+{
+    return InstallFails(rows) &&
+           std::all_of(rows.begin(), rows.end(),
+                       [](const InstallRow& row)
+                       { return row.level != InstallLevel::Fails || row.otherFileRead; });
 }

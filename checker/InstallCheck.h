@@ -26,6 +26,9 @@ struct InstallRow
     std::string headline;                     // what it means, in one line
     std::vector<std::filesystem::path> paths; // the files it is about, a line each
     std::vector<std::string> fix; // the steps, a line each; a fix never overwrites a file
+    // Fails only in that the plug-in reads another settings file than the
+    // one checked: the glide itself works.
+    bool otherFileRead = false;
 };
 
 struct InstallQuestion
@@ -35,11 +38,16 @@ struct InstallQuestion
     std::optional<std::filesystem::path> checkedFile;
     // The Windows user's Documents folder, where SKSE writes its log.
     std::optional<std::filesystem::path> documents;
+    // The checker's own folder, where players leave a copy of the file too.
+    std::optional<std::filesystem::path> program;
 };
 
 std::vector<InstallRow> CheckInstall(const InstallQuestion& question);
 
 bool InstallFails(const std::vector<InstallRow>& rows);
+
+// Fails, and only because the plug-in reads another settings file.
+bool OnlyAnotherFileRead(const std::vector<InstallRow>& rows);
 
 // Where the plug-in's settings file is read in place.
 std::filesystem::path SettingsFileOf(const InstallPlace& place);

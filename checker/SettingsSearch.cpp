@@ -80,7 +80,7 @@ std::string FixFor(const fs::path& file, const std::string& move,
 
 std::string MoveInto(const fs::path& base)
 {
-    return "move it into " + Utf8Of(PluginsFolderBelow(base));
+    return "move it into\n" + Utf8Of(PluginsFolderBelow(base));
 }
 
 // The first of folder and its parents that holds a Data folder and TESV.exe.
@@ -128,7 +128,7 @@ struct Search
     void LookAroundMod(const fs::path& mod)
     {
         const fs::path plugins = mod / "SKSE" / "Plugins";
-        const std::string move = "move it into " + Utf8Of(fs::path(plugins).make_preferred());
+        const std::string move = "move it into\n" + Utf8Of(fs::path(plugins).make_preferred());
         Look(plugins, "");
         for (const fs::path& folder : {mod, mod / "SKSE"})
         {
@@ -234,7 +234,8 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
     return found;
 }
 
-std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place)
+std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place,
+                                          const std::optional<fs::path>& program)
 {
     Search search;
     if (place.modFolder)
@@ -244,6 +245,10 @@ std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place)
     else
     {
         search.LookAround(place.gameFolder);
+    }
+    if (program)
+    {
+        search.Look(*program, "move it into\n" + Utf8Of(place.pluginsFolder));
     }
     const fs::path right = place.pluginsFolder / SettingsFileName();
     std::vector<MisplacedFile> found;

@@ -66,5 +66,6 @@ std::vector<MisplacedFile> FindNearNames(const std::filesystem::path& file);
 // Files beside or around an install that look meant as its settings file:
 // in the plug-in's folder under another name, and in the places players
 // misplace it (for a mod of Mod Organizer 2 those inside the mod, never a
-// Data folder in it).
-std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place);
+// Data folder in it), and in the program's own folder.
+std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place,
+                                          const std::optional<std::filesystem::path>& program);
