@@ -413,25 +413,27 @@ void CheckSettingsFile(const InstallFacts& facts, std::vector<InstallRow>& rows)
                            {*question.checkedFile, right}, fix));
         rows.back().otherFileRead = true;
     }
+    // Once one file is offered the place of the missing one, the others
+    // would land on it: they are only to be copied from.
+    bool placeTaken = rightThere;
     for (const MisplacedFile& alike : FindLookAlikes(question.place, question.program))
     {
         if (question.checkedFile && IsSameFile(alike.file, *question.checkedFile))
         {
             continue;
         }
-        std::vector<std::string> fix;
-        if (rightThere)
+        std::vector<std::string> fix = {
+            "copy what you want from it into Vantrel.cfg, then delete it"};
+        if (!placeTaken)
         {
-            fix = {"copy what you want from it into Vantrel.cfg, then delete it"};
-        }
-        else
-        {
+            fix.clear();
             for (std::size_t start = 0; start <= alike.fix.size();)
             {
                 const std::size_t end = std::min(alike.fix.find('\n', start), alike.fix.size());
                 fix.push_back(alike.fix.substr(start, end - start));
                 start = end + 1;
             }
+            placeTaken = true;
         }
         rows.push_back(Row(
             "settings file", InstallLevel::Note,
