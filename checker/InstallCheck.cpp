@@ -565,9 +565,18 @@ void CheckLastStart(const InstallFacts& facts, std::vector<InstallRow>& rows)
     }
     if (lines.empty())
     {
-        rows.push_back(downgrade(Row("last start", InstallLevel::Fails,
-                                     "SKSE did not find Vantrel.dll: it loads plug-ins only from",
-                                     {question.place.pluginsFolder})));
+        // Under MO2 the host looks in the game's Data, where only a game
+        // that MO2 starts sees the mod.
+        const InstallPlace& place = question.place;
+        rows.push_back(downgrade(
+            place.modFolder
+                ? Row("last start", InstallLevel::Fails,
+                      "SKSE did not find Vantrel.dll in the game's Data\\SKSE\\Plugins", {},
+                      {"start the game from MO2, through skse_loader.exe:",
+                       "only then does the game's Data show the mod's files"})
+                : Row("last start", InstallLevel::Fails,
+                      "SKSE did not find Vantrel.dll: it loads plug-ins only from",
+                      {place.pluginsFolder})));
         return;
     }
     const bool anyLoaded =

@@ -226,10 +226,16 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
     std::vector<MisplacedFile> found;
     for (const fs::path& candidate : EntriesOf(folder))
     {
-        if (MayBeTheSettingsFile(candidate, wanted) && Utf8Of(candidate.filename()) != wanted)
+        if (!MayBeTheSettingsFile(candidate, wanted) || Utf8Of(candidate.filename()) == wanted)
         {
-            found.push_back({candidate, FixFor(candidate, "", wanted)});
+            continue;
         }
+        // A name mistyped on the command line is no reason to rename the
+        // file the plug-in reads.
+        found.push_back(
+            {candidate, LowerCase(Utf8Of(candidate.filename())) == LowerCase(SettingsFileName())
+                            ? "the plug-in reads a file of this name: check it"
+                            : FixFor(candidate, "", wanted)});
     }
     return found;
 }
