@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr std::array<std::uint16_t, 4> servedBuild = {1, 9, 32, 0};
 constexpr const char* pluginFileName = "Vantrel.dll";
 constexpr const char* pluginName = "Vantrel";
 
@@ -76,17 +75,19 @@ std::optional<VersionResource> VersionOf(const fs::path& file)
     return ReadVersionResource(ReadFileBytes(file, maxProgramFileBytes));
 }
 
+std::string UpperCaseName(const fs::path& file)
+{
+    std::string name = NameOf(file);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    return name;
+}
+
 // The host lists the folder with FindFirstFile, which on NTFS gives names in
 // the order of their upper-case letters.
 bool ListedBefore(const fs::path& first, const fs::path& second)
 {
-    std::string a = NameOf(first);
-    std::string b = NameOf(second);
-    std::transform(a.begin(), a.end(), a.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    std::transform(b.begin(), b.end(), b.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    return a < b;
+    return UpperCaseName(first) < UpperCaseName(second);
 }
 
 std::vector<fs::path> FilesIn(const fs::path& folder)
@@ -225,23 +226,23 @@ void CheckGame(const InstallFacts& facts, std::vector<InstallRow>& rows)
     {
         rows.push_back(Row("game", InstallLevel::Note,
                            "TESV.exe shows no version; Vantrel serves only build " +
-                               VersionText(servedBuild)));
+                               VersionText(ServedGameBuild())));
     }
-    else if (*version->fileVersion != servedBuild)
+    else if (*version->fileVersion != ServedGameBuild())
     {
-        rows.push_back(Row(
-            "game", InstallLevel::Fails,
-            "TESV.exe is build " + VersionText(*version->fileVersion) +
-                "; Vantrel serves only build " + VersionText(servedBuild),
-            {},
-            {"update the game to " + VersionText(servedBuild) + " (Steam does so); in any other",
-             "build the plug-in stands aside and the game runs without it"}));
+        rows.push_back(Row("game", InstallLevel::Fails,
+                           "TESV.exe is build " + VersionText(*version->fileVersion) +
+                               "; Vantrel serves only build " + VersionText(ServedGameBuild()),
+                           {},
+                           {"update the game to " + VersionText(ServedGameBuild()) +
+                                " (Steam does so); in any other",
+                            "build the plug-in stands aside and the game runs without it"}));
     }
     else
     {
-        rows.push_back(
-            Row("game", InstallLevel::Ok,
-                "TESV.exe is build " + VersionText(servedBuild) + ", the one Vantrel serves"));
+        rows.push_back(Row("game", InstallLevel::Ok,
+                           "TESV.exe is build " + VersionText(ServedGameBuild()) +
+                               ", the one Vantrel serves"));
     }
 }
 
@@ -473,10 +474,11 @@ InstallRow LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseL
     case PluginOutcome::Loaded:
         return Row("last start", InstallLevel::Ok, file + " loaded, and the glide was on");
     case PluginOutcome::DeclinedInQuery:
-        if (!log.runtime.empty() && log.runtime != servedRuntime)
+        if (!log.runtime.empty() && log.runtime != ServedRuntimeText())
         {
             return Row("last start", InstallLevel::Fails,
-                       file + " stood aside: the game was not build " + VersionText(servedBuild));
+                       file + " stood aside: the game was not build " +
+                           VersionText(ServedGameBuild()));
         }
         return Row("last start", anotherLoaded ? InstallLevel::Note : InstallLevel::Fails,
                    file + " stood aside: another copy of Vantrel was loaded first");

@@ -1,8 +1,11 @@
 #include "checker/SkseLog.h"
 
+#include "plugin/HookTargets.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <utility>
 
 namespace
@@ -142,4 +145,20 @@ std::string_view LoggedFileName(std::string_view path)
 {
     const std::size_t separator = path.find_last_of("\\/");
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::string ServedRuntimeText()
+{
+    char text[9] = {};
+    std::snprintf(text, sizeof text, "%08X",
+                  static_cast<unsigned>(HookTargets::gameRuntimeVersion));
+    return text;
+}
+
+std::array<std::uint16_t, 4> ServedGameBuild()
+{
+    constexpr std::uint32_t runtime = HookTargets::gameRuntimeVersion;
+    return {1, static_cast<std::uint16_t>(runtime >> 24 & 0xFF),
+            static_cast<std::uint16_t>(runtime >> 16 & 0xFF),
+            static_cast<std::uint16_t>(runtime >> 8 & 0xFF)};
 }

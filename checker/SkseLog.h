@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +38,15 @@ struct SkseLog
 
 SkseLog ReadSkseLog(std::string_view text);
 
-// The runtime SKSE names for game build 1.9.32.0, the one the plug-in serves.
-inline constexpr std::string_view servedRuntime = "09200000";
+// The runtime SKSE names for the game build the plug-in serves, as its log
+// writes it: "09200000".
+std::string ServedRuntimeText();
+
+// The game build the plug-in serves as TESV.exe's version resource gives it,
+// 1.9.32.0: SKSE's runtime number for this game holds its second, third and
+// fourth parts a byte each, from the top; the first is 1.
+std::array<std::uint16_t, 4> ServedGameBuild();
+
 // The SKSE release built for that game build.
 inline constexpr std::string_view expectedSkseRelease = "1.7.3";
 
