@@ -17,8 +17,18 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr const char* pluginFileName = "Vantrel.dll";
-constexpr const char* pluginName = "Vantrel";
+#ifndef VANTREL_NAME
+#error "VANTREL_NAME and VANTREL_VERSION come from the top-level CMakeLists.txt"
+#endif
+
+constexpr const char* pluginName = VANTREL_NAME;
+constexpr const char* pluginFileName = VANTREL_NAME ".dll";
+
+// The plug-in's archive, as the release names it.
+std::string ArchiveName()
+{
+    return std::string(VANTREL_NAME) + "-" + std::to_string(VANTREL_VERSION) + ".zip";
+}
 
 struct PluginCopy
 {
@@ -301,8 +311,8 @@ const PluginCopy& NewestOf(const std::vector<PluginCopy>& copies)
 
 std::string Reinstall(const InstallPlace& place)
 {
-    return place.modFolder ? "install Vantrel-3.zip again as a mod in Mod Organizer 2"
-                           : "unpack Vantrel-3.zip into the game's Data folder again";
+    return place.modFolder ? "install " + ArchiveName() + " again as a mod in Mod Organizer 2"
+                           : "unpack " + ArchiveName() + " into the game's Data folder again";
 }
 
 void CheckPluginCopies(const InstallFacts& facts, std::vector<InstallRow>& rows)
@@ -368,7 +378,10 @@ void CheckStrayPlugins(const InstallFacts& facts, std::vector<InstallRow>& rows)
         std::vector<std::string> fix = {"delete it: SKSE loads the one in"};
         if (!placeTaken)
         {
-            fix = {"move it, and Vantrel.cfg if it is beside it, into"};
+            // Its settings file goes with it, unless one is there already.
+            fix = {IsFile(SettingsFileOf(facts.question.place))
+                       ? "move it into"
+                       : "move it, and Vantrel.cfg if it is beside it, into"};
             placeTaken = true;
         }
         fix.push_back(Utf8Of(facts.question.place.pluginsFolder));
