@@ -97,7 +97,7 @@ void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& look
 {
     PrintFoldersLookedIn(lookup, out);
     out << "This is not inside a game folder (one with Data and TESV.exe in it). Put\n"
-           "vantrel-cfg in the game's folder and double-click it, or drop the file onto it.\n";
+           "vantrel-cfg in the game's folder and double-click it, or drop the file on it.\n";
     PrintMisplacedFiles(FindMisplacedFiles(start, lookup), out);
     out << "\nWith Mod Organizer 2 the file is in a mod, and only programs that MO2 starts\n"
            "see it in Data: in MO2 open \"Modify Executables\" (the gears button), add\n"
@@ -146,6 +146,9 @@ void PrintFirstLine(std::ostream& out, const std::string& line, bool good,
 {
     out << style.Paint(line, good ? Colour::Green : Colour::Red) << "\n";
 }
+
+// An 80-column console wraps a line of 80 and adds a blank one.
+constexpr std::size_t maxLineWidth = 79;
 
 std::string InstallFailsLine(const std::vector<InstallRow>& rows)
 {
@@ -201,7 +204,9 @@ int CheckInstalledFile(const Arguments& arguments, const StartingFolders& start,
         // Not "OK" on any line while the glide does not work.
         std::string verdict = CheckVerdict(*report);
         verdict = verdict.starts_with("OK: ") ? verdict.substr(4) : verdict;
-        out << "As for the file: " << verdict << "\n";
+        const std::string lead = "As for the file:";
+        out << lead << (lead.size() + 1 + verdict.size() > maxLineWidth ? "\n" : " ") << verdict
+            << "\n";
         PrintCheckedFile(out, *report, shown, style);
         return 1;
     }
