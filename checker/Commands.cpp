@@ -26,14 +26,6 @@
 namespace
 {
 
-// The settings file a command reads: the one named, or else the one the
-// plug-in will read, when it is there.
-SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
-{
-    return arguments.file ? SettingsLookup{PathFromUtf8(*arguments.file), true, {}, {}}
-                          : LookUpSettings(start);
-}
-
 // The install a run is about: the one holding the file named, else the one
 // holding the program (double-clicked inside the game), else the current
 // folder's.
@@ -58,6 +50,22 @@ std::optional<InstallPlace> PlaceFor(const Arguments& arguments, const StartingF
         }
     }
     return FindInstallPlace(start.current);
+}
+
+// The settings file a command reads: the one named, or else the one the
+// plug-in will read: in the install around, or below the current folder.
+SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
+{
+    if (arguments.file)
+    {
+        return {PathFromUtf8(*arguments.file), true, {}, {}};
+    }
+    if (const std::optional<InstallPlace> place = PlaceFor(arguments, start))
+    {
+        const std::filesystem::path file = SettingsFileOf(*place);
+        return {file, IsFile(file), {place->pluginsFolder}, place->gameFolder};
+    }
+    return LookUpSettings(start);
 }
 
 // The folder that matters, the game's when known, first.
