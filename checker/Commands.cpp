@@ -58,25 +58,20 @@ SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& sta
 {
     if (arguments.file)
     {
-        return {PathFromUtf8(*arguments.file), true, {}, {}};
+        return {PathFromUtf8(*arguments.file), true};
     }
     if (const std::optional<InstallPlace> place = PlaceFor(arguments, start))
     {
         const std::filesystem::path file = SettingsFileOf(*place);
-        return {file, IsFile(file), {place->pluginsFolder}, place->gameFolder};
+        return {file, IsFile(file)};
     }
     return LookUpSettings(start);
 }
 
-// The folder that matters, the game's when known, first.
-void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
+void PrintFolderLookedIn(const SettingsLookup& lookup, std::ostream& out)
 {
     out << "There is no " << Utf8Of(lookup.file.filename()) << " in\n  "
-        << Utf8Of(lookup.foldersLookedIn.front()) << "\n";
-    if (lookup.foldersLookedIn.size() > 1)
-    {
-        out << "nor in\n  " << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
-    }
+        << Utf8Of(lookup.file.parent_path()) << "\n";
 }
 
 void PrintMisplacedFiles(const std::vector<MisplacedFile>& files, std::ostream& out)
@@ -103,10 +98,10 @@ void PrintMisplacedFiles(const std::vector<MisplacedFile>& files, std::ostream& 
 void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& lookup,
                         std::ostream& out)
 {
-    PrintFoldersLookedIn(lookup, out);
+    PrintFolderLookedIn(lookup, out);
     out << "This is not inside a game folder (one with Data and TESV.exe in it). Put\n"
            "vantrel-cfg in the game's folder and double-click it, or drop the file on it.\n";
-    PrintMisplacedFiles(FindMisplacedFiles(start, lookup), out);
+    PrintMisplacedFiles(FindMisplacedFiles(start), out);
     out << "\nWith Mod Organizer 2 the file is in a mod, and only programs that MO2 starts\n"
            "see it in Data: in MO2 open \"Modify Executables\" (the gears button), add\n"
            "vantrel-cfg.exe there, then start it from MO2's list of programs, as you start\n"
@@ -312,7 +307,7 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
     if (!source.found)
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
-        PrintFoldersLookedIn(source, out);
+        PrintFolderLookedIn(source, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
     std::istringstream nothing;

@@ -83,23 +83,6 @@ std::string MoveInto(const fs::path& base)
     return "move it into\n" + Utf8Of(PluginsFolderBelow(base));
 }
 
-// The first of folder and its parents that holds a Data folder and TESV.exe.
-std::optional<fs::path> FindGameFolder(const fs::path& folder)
-{
-    for (fs::path candidate = folder; !candidate.empty(); candidate = candidate.parent_path())
-    {
-        if (IsFolder(candidate / "Data") && IsFile(candidate / "TESV.exe"))
-        {
-            return candidate;
-        }
-        if (candidate == candidate.parent_path())
-        {
-            break;
-        }
-    }
-    return std::nullopt;
-}
-
 struct Search
 {
     std::set<fs::path> seenFolders;
@@ -175,46 +158,18 @@ struct Search
 SettingsLookup LookUpSettings(const StartingFolders& start)
 {
     SettingsLookup lookup;
-    lookup.gameFolder = start.program ? FindGameFolder(*start.program) : std::nullopt;
-    // The plug-in reads the file beside its DLL, in the game's plug-in folder,
-    // and the one below the current folder only when it cannot tell where its
-    // DLL is: the same order here, and a folder reached both ways once.
-    const fs::path first = SettingsFileBelow(lookup.gameFolder.value_or(start.current));
-    const fs::path below = SettingsFileBelow(start.current);
-    std::error_code ec;
-    const bool twoFolders =
-        first != below && !fs::equivalent(first.parent_path(), below.parent_path(), ec);
-    lookup.file = first;
-    for (const fs::path& candidate : twoFolders ? std::vector{first, below} : std::vector{first})
-    {
-        lookup.foldersLookedIn.push_back(candidate.parent_path());
-        if (IsFile(candidate))
-        {
-            lookup.file = candidate;
-            lookup.found = true;
-            break;
-        }
-    }
+    lookup.file = SettingsFileBelow(start.current);
+    lookup.found = IsFile(lookup.file);
     return lookup;
 }
 
-std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
-                                              const SettingsLookup& lookup)
+std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start)
 {
     Search search;
-    // The game's folder is where the file belongs; a current folder that
-    // looks like a game's, or the only one known, is searched too.
-    if (IsFolder(start.current / "Data") || !lookup.gameFolder)
-    {
-        search.LookAround(start.current);
-    }
-    if (lookup.gameFolder)
-    {
-        search.LookAround(*lookup.gameFolder);
-    }
+    search.LookAround(start.current);
     if (start.program)
     {
-        search.Look(*start.program, MoveInto(lookup.gameFolder.value_or(start.current)));
+        search.Look(*start.program, MoveInto(start.current));
     }
     return search.found;
 }

@@ -24,21 +24,14 @@ struct StartingFolders
 
 struct SettingsLookup
 {
-    // The file to check: the one found, or else the first place looked in.
+    // The file to check: the one found, or else where it was looked for.
     std::filesystem::path file;
     bool found = false;
-    // Each Data/SKSE/Plugins folder looked in, in order: the game's first.
-    std::vector<std::filesystem::path> foldersLookedIn;
-    // The game's folder found by walking up from the program's folder.
-    std::optional<std::filesystem::path> gameFolder;
 };
 
-// Data/SKSE/Plugins/Vantrel.cfg below the game's folder found from the
-// program's, where the plug-in's DLL lies and the plug-in reads it, so that a
-// checker double-clicked anywhere inside the game checks the game's file;
-// when that is missing or there is no game around the program, the same below
-// the current folder, where the plug-in looks when it cannot tell where its
-// DLL is.
+// Outside any install (see InstallPlace.h): Data/SKSE/Plugins/Vantrel.cfg
+// below the current folder, where the plug-in looks when it cannot tell
+// where its DLL is.
 SettingsLookup LookUpSettings(const StartingFolders& start);
 
 // A file that may be the settings file in the wrong place or under the wrong
@@ -51,13 +44,12 @@ struct MisplacedFile
     std::string fix;
 };
 
-// Looks where players put the file by mistake: the current and the game's
-// folder, their Data, Data/SKSE, SKSE/Plugins and every */SKSE/Plugins and
-// Data/*/SKSE/Plugins (a zip unpacked into a folder of its own), and the
+// Looks where players put the file by mistake, outside any install: the
+// current folder, its Data, Data/SKSE, SKSE/Plugins and every */SKSE/Plugins
+// and Data/*/SKSE/Plugins (a zip unpacked into a folder of its own), and the
 // program's folder; in each, for Vantrel.cfg under another letter case or
 // with another text or settings extension, never the plug-in's .dll.
-std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
-                                              const SettingsLookup& lookup);
+std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start);
 
 // Beside a file named on the command line that is not there: files of the
 // same stem with a text or settings extension, such as "my.cfg.txt".
