@@ -4,7 +4,10 @@
 #include "checker/FilePath.h"
 #include "checker/GlidePicture.h"
 #include "checker/GlideVerdict.h"
+#include "checker/InstallCheck.h"
+#include "checker/InstallPrinter.h"
 #include "checker/Preview.h"
+#include "checker/ProgramFile.h"
 #include "checker/ReportPrinter.h"
 #include "checker/SettingsSearch.h"
 #include "checker/Usage.h"
@@ -23,23 +26,52 @@
 namespace
 {
 
-// The settings file a command reads: the one named, or else the one the
-// plug-in will read, when it is there.
-SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
+// The install a run is about: the one holding the file named, else the one
+// holding the program (double-clicked inside the game), else the current
+// folder's.
+std::optional<InstallPlace> PlaceFor(const Arguments& arguments, const StartingFolders& start)
 {
-    return arguments.file ? SettingsLookup{PathFromUtf8(*arguments.file), true, {}, {}}
-                          : LookUpSettings(start);
+    std::error_code ec;
+    if (arguments.file)
+    {
+        const std::filesystem::path file =
+            std::filesystem::absolute(PathFromUtf8(*arguments.file), ec);
+        if (std::optional<InstallPlace> place =
+                ec ? std::nullopt : FindInstallPlace(file.parent_path()))
+        {
+            return place;
+        }
+    }
+    if (start.program)
+    {
+        if (std::optional<InstallPlace> place = FindInstallPlace(*start.program))
+        {
+            return place;
+        }
+    }
+    return FindInstallPlace(start.current);
 }
 
-// The folder that matters, the game's when known, first.
-void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
+// The settings file a command reads: the one named, or else the one the
+// plug-in will read: in the install around, or below the current folder.
+SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& start)
 {
-    out << "There is no " << Utf8Of(lookup.file.filename()) << " in "
-        << Utf8Of(lookup.foldersLookedIn.front()) << "\n";
-    if (lookup.foldersLookedIn.size() > 1)
+    if (arguments.file)
     {
-        out << "nor in " << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
+        return {PathFromUtf8(*arguments.file), true};
     }
+    if (const std::optional<InstallPlace> place = PlaceFor(arguments, start))
+    {
+        const std::filesystem::path file = SettingsFileOf(*place);
+        return {file, IsFile(file)};
+    }
+    return LookUpSettings(start);
+}
+
+void PrintFolderLookedIn(const SettingsLookup& lookup, std::ostream& out)
+{
+    out << "There is no " << Utf8Of(lookup.file.filename()) << " in\n  "
+        << Utf8Of(lookup.file.parent_path()) << "\n";
 }
 
 void PrintMisplacedFiles(const std::vector<MisplacedFile>& files, std::ostream& out)
@@ -60,26 +92,20 @@ void PrintMisplacedFiles(const std::vector<MisplacedFile>& files, std::ostream& 
     }
 }
 
-// A player looking for the file wants to know where it was looked for, that
-// the defaults apply without it, and where a file that was probably meant
-// for it is.
+// Outside any game nothing says what the plug-in will read: where the file
+// was looked for, where a file that was probably meant for it is, and where
+// to run the checker instead.
 void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& lookup,
                         std::ostream& out)
 {
-    PrintFoldersLookedIn(lookup, out);
-    out << "Without it the plug-in uses its defaults.\n";
-    std::istringstream nothing;
-    PrintEffectiveValues(out, CheckSettings(nothing));
-
-    PrintMisplacedFiles(FindMisplacedFiles(start, lookup), out);
-    if (!lookup.gameFolder)
-    {
-        out << "\nThis is not inside a game folder (one with Data and TESV.exe in it). Put\n"
-               "vantrel-cfg in the game's folder and double-click it, or drop the file onto it.\n";
-    }
-    out << "\nWith Mod Organizer 2 the file is in a mod, and only programs that MO2 starts see it\n"
-           "in Data: in MO2 open \"Modify Executables\" (the gears button), add vantrel-cfg.exe\n"
-           "there, then start it from MO2's list of programs, as you start the game.\n";
+    PrintFolderLookedIn(lookup, out);
+    out << "This is not inside a game folder (one with Data and TESV.exe in it). Put\n"
+           "vantrel-cfg in the game's folder and double-click it, or drop the file on it.\n";
+    PrintMisplacedFiles(FindMisplacedFiles(start), out);
+    out << "\nWith Mod Organizer 2 the file is in a mod, and only programs that MO2 starts\n"
+           "see it in Data: in MO2 open \"Modify Executables\" (the gears button), add\n"
+           "vantrel-cfg.exe there, then start it from MO2's list of programs, as you start\n"
+           "the game.\n";
 }
 
 std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out, std::ostream& err)
@@ -98,13 +124,114 @@ std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out
     return report;
 }
 
+// A program file dropped onto the checker, or named to it, is no settings
+// file in any encoding: said before anything reads it as text.
+bool ExplainProgramFile(const std::filesystem::path& file, std::ostream& out)
+{
+    const std::string bytes = ReadFileBytes(file, maxProgramFileBytes);
+    if (!IsProgramFile(bytes))
+    {
+        return false;
+    }
+    const std::optional<VersionResource> version = ReadVersionResource(bytes);
+    const bool plugin = version && (LowerCase(version->productName) == "vantrel" ||
+                                    LowerCase(version->originalFilename) == "vantrel.dll");
+    out << "This is no settings file but a program file (an .exe or a .dll):\n  " << Utf8Of(file)
+        << "\n"
+        << (plugin ? "It is the plug-in itself, not its settings: drop Vantrel.cfg, the file\n"
+                     "beside it, onto vantrel-cfg instead.\n"
+                   : "Drop Vantrel.cfg, the plug-in's settings file, onto vantrel-cfg instead.\n");
+    return true;
+}
+
+void PrintFirstLine(std::ostream& out, const std::string& line, bool good,
+                    const TerminalStyle& style)
+{
+    out << style.Paint(line, good ? Colour::Green : Colour::Red) << "\n";
+}
+
+// An 80-column console wraps a line of 80 and adds a blank one.
+constexpr std::size_t maxLineWidth = 79;
+
+std::string InstallFailsLine(const std::vector<InstallRow>& rows)
+{
+    return OnlyAnotherFileRead(rows) ? "The plug-in reads another settings file: see below."
+                                     : "The glide will not work as installed: see below.";
+}
+
+// The install first, then the file. The first line says the outcome of
+// both: what breaks the install, else the file's verdict.
+int CheckInstalledFile(const Arguments& arguments, const StartingFolders& start,
+                       const InstallPlace& place, std::ostream& out, std::ostream& err,
+                       const TerminalStyle& style)
+{
+    std::error_code ec;
+    const std::filesystem::path file =
+        arguments.file ? std::filesystem::absolute(PathFromUtf8(*arguments.file), ec)
+                       : SettingsFileOf(place);
+    const bool present = IsFile(file);
+    if (present && ExplainProgramFile(file, out))
+    {
+        return exitCannotRun;
+    }
+    const std::vector<InstallRow> rows =
+        CheckInstall({place, present || arguments.file ? std::optional(file) : std::nullopt,
+                      start.documents, start.program});
+    const bool fails = InstallFails(rows);
+    std::optional<CheckReport> report;
+    if (present)
+    {
+        report = ReadReport(Utf8Of(file), out, err);
+    }
+    else if (arguments.file)
+    {
+        err << "vantrel-cfg: cannot open '" << *arguments.file << "'\n";
+    }
+    if (!report)
+    {
+        PrintFirstLine(out,
+                       fails     ? InstallFailsLine(rows)
+                       : present ? "The file cannot be read: see below."
+                                 : "There is no Vantrel.cfg: the plug-in uses its defaults.",
+                       false, style);
+        PrintInstall(out, place, rows, style);
+        return fails && !arguments.file ? 1 : exitCannotRun;
+    }
+    PrintFirstLine(out, fails ? InstallFailsLine(rows) : CheckVerdict(*report),
+                   !fails && !report->HasProblems(), style);
+    PrintInstall(out, place, rows, style);
+    out << "\n";
+    const std::string shown = arguments.file ? *arguments.file : Utf8Of(file);
+    if (fails)
+    {
+        // Not "OK" on any line while the glide does not work.
+        std::string verdict = CheckVerdict(*report);
+        verdict = verdict.starts_with("OK: ") ? verdict.substr(4) : verdict;
+        const std::string lead = "As for the file:";
+        out << lead << (lead.size() + 1 + verdict.size() > maxLineWidth ? "\n" : " ") << verdict
+            << "\n";
+        PrintCheckedFile(out, *report, shown, style);
+        return 1;
+    }
+    PrintCheckedFile(out, *report, shown, style);
+    return report->ExitStatus();
+}
+
 int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostream& out,
              std::ostream& err, const TerminalStyle& style)
 {
+    if (const std::optional<InstallPlace> place = PlaceFor(arguments, start))
+    {
+        return CheckInstalledFile(arguments, start, *place, out, err, style);
+    }
     const SettingsLookup source = FindSource(arguments, start);
     if (!source.found)
     {
         ExplainMissingFile(start, source, out);
+        return exitCannotRun;
+    }
+    if (IsFile(source.file) && ExplainProgramFile(source.file, out))
+    {
         return exitCannotRun;
     }
     const std::string file = Utf8Of(source.file);
@@ -114,6 +241,7 @@ int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostr
         return exitCannotRun;
     }
     PrintCheckReport(out, *report, file, style);
+    out << "\nThe install was not checked: no game folder holds this file or vantrel-cfg.\n";
     return report->ExitStatus();
 }
 
@@ -179,7 +307,7 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
     if (!source.found)
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
-        PrintFoldersLookedIn(source, out);
+        PrintFolderLookedIn(source, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
     std::istringstream nothing;

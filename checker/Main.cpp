@@ -3,6 +3,7 @@
 #include "checker/Console.h"
 #include "checker/FilePath.h"
 #include "checker/SettingsSearch.h"
+#include "checker/SystemFolders.h"
 
 #include <exception>
 #include <filesystem>
@@ -58,7 +59,8 @@ int Run(const std::vector<std::string>& arguments)
                           << "Run 'vantrel-cfg --help' for how to use it.\n";
             return exitCannotRun;
         }
-        const StartingFolders start{std::filesystem::current_path(), ProgramFolder()};
+        const StartingFolders start{std::filesystem::current_path(), ProgramFolder(),
+                                    DocumentsFolder()};
         return RunCommand(*parsed.arguments, start, console.Out(), console.Err(), console.Style());
     }
     catch (const std::exception& e)

@@ -16,7 +16,9 @@ namespace
 // many of one kind the rest are only counted.
 constexpr std::size_t maxShownPerKind = 5;
 
-std::string Verdict(const CheckReport& report)
+} // namespace
+
+std::string CheckVerdict(const CheckReport& report)
 {
     // A line counts once, under the worst of its findings.
     std::map<std::size_t, Severity> worst;
@@ -60,6 +62,9 @@ std::string Verdict(const CheckReport& report)
     return anyApplied ? "OK: every setting in the file is applied as written."
                       : "OK: the file sets nothing, so the plug-in uses its defaults.";
 }
+
+namespace
+{
 
 // The line as the player sees it in an editor: without the mark at the
 // start of the file, and up to a line break that only the plug-in misses.
@@ -163,9 +168,15 @@ void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
 void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
                       const TerminalStyle& style)
 {
-    const bool problems = report.HasProblems();
-    out << style.Paint(Verdict(report), problems ? Colour::Red : Colour::Green) << "\n"
-        << "Checking " << path << " (" << report.lines.size()
+    out << style.Paint(CheckVerdict(report), report.HasProblems() ? Colour::Red : Colour::Green)
+        << "\n";
+    PrintCheckedFile(out, report, path, style);
+}
+
+void PrintCheckedFile(std::ostream& out, const CheckReport& report, const std::string& path,
+                      const TerminalStyle& style)
+{
+    out << "Checking " << path << " (" << report.lines.size()
         << (report.lines.size() == 1 ? " line" : " lines") << ")\n";
     PrintFindings(out, report, style);
     PrintEffectiveValues(out, report);

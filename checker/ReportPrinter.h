@@ -11,5 +11,12 @@
 void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
                       const TerminalStyle& style);
 
+// The report without its verdict, for a run whose first line says more.
+void PrintCheckedFile(std::ostream& out, const CheckReport& report, const std::string& path,
+                      const TerminalStyle& style);
+
+// The file's verdict in one line: "OK: ..." or what is wrong, in short.
+std::string CheckVerdict(const CheckReport& report);
+
 // The four values the plug-in will use and where each comes from.
 void PrintEffectiveValues(std::ostream& out, const CheckReport& report);

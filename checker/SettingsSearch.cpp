@@ -80,24 +80,7 @@ std::string FixFor(const fs::path& file, const std::string& move,
 
 std::string MoveInto(const fs::path& base)
 {
-    return "move it into " + Utf8Of(PluginsFolderBelow(base));
-}
-
-// The first of folder and its parents that holds a Data folder and TESV.exe.
-std::optional<fs::path> FindGameFolder(const fs::path& folder)
-{
-    for (fs::path candidate = folder; !candidate.empty(); candidate = candidate.parent_path())
-    {
-        if (IsFolder(candidate / "Data") && IsFile(candidate / "TESV.exe"))
-        {
-            return candidate;
-        }
-        if (candidate == candidate.parent_path())
-        {
-            break;
-        }
-    }
-    return std::nullopt;
+    return "move it into\n" + Utf8Of(PluginsFolderBelow(base));
 }
 
 struct Search
@@ -120,6 +103,26 @@ struct Search
             if (MayBeTheSettingsFile(file))
             {
                 found.push_back({file, FixFor(file, move)});
+            }
+        }
+    }
+
+    // A mod's top holds what the game's Data does.
+    void LookAroundMod(const fs::path& mod)
+    {
+        const fs::path plugins = mod / "SKSE" / "Plugins";
+        const std::string move = "move it into\n" + Utf8Of(fs::path(plugins).make_preferred());
+        Look(plugins, "");
+        for (const fs::path& folder : {mod, mod / "SKSE"})
+        {
+            Look(folder, move);
+        }
+        for (const fs::path& folder : EntriesOf(mod))
+        {
+            const std::string name = LowerCase(Utf8Of(folder.filename()));
+            if (IsFolder(folder) && name != "skse")
+            {
+                Look(folder / "SKSE" / "Plugins", move);
             }
         }
     }
@@ -155,46 +158,18 @@ struct Search
 SettingsLookup LookUpSettings(const StartingFolders& start)
 {
     SettingsLookup lookup;
-    lookup.gameFolder = start.program ? FindGameFolder(*start.program) : std::nullopt;
-    // The plug-in reads the file beside its DLL, in the game's plug-in folder,
-    // and the one below the current folder only when it cannot tell where its
-    // DLL is: the same order here, and a folder reached both ways once.
-    const fs::path first = SettingsFileBelow(lookup.gameFolder.value_or(start.current));
-    const fs::path below = SettingsFileBelow(start.current);
-    std::error_code ec;
-    const bool twoFolders =
-        first != below && !fs::equivalent(first.parent_path(), below.parent_path(), ec);
-    lookup.file = first;
-    for (const fs::path& candidate : twoFolders ? std::vector{first, below} : std::vector{first})
-    {
-        lookup.foldersLookedIn.push_back(candidate.parent_path());
-        if (IsFile(candidate))
-        {
-            lookup.file = candidate;
-            lookup.found = true;
-            break;
-        }
-    }
+    lookup.file = SettingsFileBelow(start.current);
+    lookup.found = IsFile(lookup.file);
     return lookup;
 }
 
-std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
-                                              const SettingsLookup& lookup)
+std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start)
 {
     Search search;
-    // The game's folder is where the file belongs; a current folder that
-    // looks like a game's, or the only one known, is searched too.
-    if (IsFolder(start.current / "Data") || !lookup.gameFolder)
-    {
-        search.LookAround(start.current);
-    }
-    if (lookup.gameFolder)
-    {
-        search.LookAround(*lookup.gameFolder);
-    }
+    search.LookAround(start.current);
     if (start.program)
     {
-        search.Look(*start.program, MoveInto(lookup.gameFolder.value_or(start.current)));
+        search.Look(*start.program, MoveInto(start.current));
     }
     return search.found;
 }
@@ -206,9 +181,44 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
     std::vector<MisplacedFile> found;
     for (const fs::path& candidate : EntriesOf(folder))
     {
-        if (MayBeTheSettingsFile(candidate, wanted) && Utf8Of(candidate.filename()) != wanted)
+        if (!MayBeTheSettingsFile(candidate, wanted) || Utf8Of(candidate.filename()) == wanted)
         {
-            found.push_back({candidate, FixFor(candidate, "", wanted)});
+            continue;
+        }
+        // A name mistyped on the command line is no reason to rename the
+        // file the plug-in reads.
+        found.push_back(
+            {candidate, LowerCase(Utf8Of(candidate.filename())) == LowerCase(SettingsFileName())
+                            ? "the plug-in reads a file of this name: check it"
+                            : FixFor(candidate, "", wanted)});
+    }
+    return found;
+}
+
+std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place,
+                                          const std::optional<fs::path>& program)
+{
+    Search search;
+    if (place.modFolder)
+    {
+        search.LookAroundMod(*place.modFolder);
+    }
+    else
+    {
+        search.LookAround(place.gameFolder);
+    }
+    if (program)
+    {
+        search.Look(*program, "move it into\n" + Utf8Of(place.pluginsFolder));
+    }
+    const fs::path right = place.pluginsFolder / SettingsFileName();
+    std::vector<MisplacedFile> found;
+    for (MisplacedFile& file : search.found)
+    {
+        std::error_code ec;
+        if (!fs::equivalent(file.file, right, ec))
+        {
+            found.push_back(std::move(file));
         }
     }
     return found;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checker/InstallPlace.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,25 +18,20 @@ struct StartingFolders
 {
     std::filesystem::path current;
     std::optional<std::filesystem::path> program;
+    // The Windows user's Documents folder, where SKSE writes its log.
+    std::optional<std::filesystem::path> documents;
 };
 
 struct SettingsLookup
 {
-    // The file to check: the one found, or else the first place looked in.
+    // The file to check: the one found, or else where it was looked for.
     std::filesystem::path file;
     bool found = false;
-    // Each Data/SKSE/Plugins folder looked in, in order: the game's first.
-    std::vector<std::filesystem::path> foldersLookedIn;
-    // The game's folder found by walking up from the program's folder.
-    std::optional<std::filesystem::path> gameFolder;
 };
 
-// Data/SKSE/Plugins/Vantrel.cfg below the game's folder found from the
-// program's, where the plug-in's DLL lies and the plug-in reads it, so that a
-// checker double-clicked anywhere inside the game checks the game's file;
-// when that is missing or there is no game around the program, the same below
-// the current folder, where the plug-in looks when it cannot tell where its
-// DLL is.
+// Outside any install (see InstallPlace.h): Data/SKSE/Plugins/Vantrel.cfg
+// below the current folder, where the plug-in looks when it cannot tell
+// where its DLL is.
 SettingsLookup LookUpSettings(const StartingFolders& start);
 
 // A file that may be the settings file in the wrong place or under the wrong
@@ -47,14 +44,20 @@ struct MisplacedFile
     std::string fix;
 };
 
-// Looks where players put the file by mistake: the current and the game's
-// folder, their Data, Data/SKSE, SKSE/Plugins and every */SKSE/Plugins and
-// Data/*/SKSE/Plugins (a zip unpacked into a folder of its own), and the
+// Looks where players put the file by mistake, outside any install: the
+// current folder, its Data, Data/SKSE, SKSE/Plugins and every */SKSE/Plugins
+// and Data/*/SKSE/Plugins (a zip unpacked into a folder of its own), and the
 // program's folder; in each, for Vantrel.cfg under another letter case or
 // with another text or settings extension, never the plug-in's .dll.
-std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start,
-                                              const SettingsLookup& lookup);
+std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start);
 
 // Beside a file named on the command line that is not there: files of the
 // same stem with a text or settings extension, such as "my.cfg.txt".
 std::vector<MisplacedFile> FindNearNames(const std::filesystem::path& file);
+
+// Files beside or around an install that look meant as its settings file:
+// in the plug-in's folder under another name, and in the places players
+// misplace it (for a mod of Mod Organizer 2 those inside the mod, never a
+// Data folder in it), and in the program's own folder.
+std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place,
+                                          const std::optional<std::filesystem::path>& program);

@@ -14,8 +14,10 @@ std::string ProgramHelp()
                "Explains what the Vantrel plug-in makes of its settings file. The plug-in\n"
                "itself says nothing: a line it cannot use simply does nothing.\n"
                "\n"
-               "  check     list every line the plug-in ignores or reads differently from\n"
-               "            what is written, and why; then the four values it will use\n"
+               "  check     check the install (the game's build, SKSE, the plug-in's files,\n"
+               "            SKSE's log of the last start), then list every line the plug-in\n"
+               "            ignores or reads differently from what is written, and why;\n"
+               "            then the four values it will use\n"
                "  preview   show what one physics step does in each glide band with the\n"
                "            values from the file, and with --svg draw a whole glide\n"
                "\n"
@@ -27,8 +29,9 @@ std::string ProgramHelp()
            " below the game's folder (the one\n"
            "with TESV.exe), found from the folder vantrel-cfg is in, where the plug-in\n"
            "reads it: put vantrel-cfg anywhere in the game's folder. Outside a game it\n"
-           "reads the file below the current folder.\n"
-           "With Mod Organizer 2, start it from MO2 (add it under Modify Executables).\n"
+           "reads the file below the current folder, and checks no install.\n"
+           "With Mod Organizer 2, put it in MO2's folder (with ModOrganizer.ini) or in\n"
+           "the Vantrel mod's folder.\n"
            "The file is only read, never written.\n"
            "\n"
            "Run 'vantrel-cfg check --help' or 'vantrel-cfg preview --help' for more.\n";
@@ -37,6 +40,12 @@ std::string ProgramHelp()
 std::string CheckHelp()
 {
     return std::string("usage: vantrel-cfg check [FILE]\n"
+                       "\n"
+                       "First checks the install the file is in, or vantrel-cfg is in: that the\n"
+                       "game is TESV.exe 1.9.32.0 with SKSE, that one Vantrel.dll is where SKSE\n"
+                       "loads it, that FILE is the file the plug-in reads, and what SKSE's log\n"
+                       "of the last start says; a line for each, with its fix. Files are only\n"
+                       "read: no program or DLL is started or loaded.\n"
                        "\n"
                        "Reads FILE (default ") +
            glideSettingsPath +

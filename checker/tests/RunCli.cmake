@@ -3,7 +3,7 @@
 #
 #   -DPROGRAM=path -DEMULATOR=runner -DARGS=arg|arg|... -DWORKING_DIRECTORY=dir
 #   -DEXIT=status [-DSTDOUT_FILE=expected.txt] [-DSTDOUT_MATCH=regex]
-#   [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
+#   [-DSTDOUT_LACKS=regex] [-DFITS=columns] [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
 #
 # SVG_FILE is a picture the run writes, checked by CheckSvg.py. With
 # -DSCRATCH_FROM=file -DSCRATCH_FILE=name the run starts in an empty
@@ -14,6 +14,19 @@
 # folder as WORKING_DIRECTORY, and the program is copied into RUN_IN below it
 # and started there, as a player double-clicks it in that folder; with
 # -DSTART_IN=subfolder too, it is started in that other folder of the copy.
+# In the copy a file NAME.stand-in, which holds a key of
+# -DSTAND_INS=key=path|key=path, becomes a copy of that path named NAME (a
+# program built for the tests, such as a TESV.exe with a version resource, or
+# the packaged plug-in), and "@TREE@" in a ModOrganizer.ini becomes the
+# copy's path as Mod Organizer 2 writes it.
+#
+# The run sees -DDOCUMENTS=folder (of the copy, or else absolute) as the
+# Windows user's Documents folder, where SKSE writes its log: under Wine
+# through the shell folders of a Wine prefix of its own (-DWINE_HOME=folder),
+# elsewhere as $XDG_DOCUMENTS_DIR. SKSE's logs in it are written after the
+# game's files, as at a start, or long before them with -DLOG_AGE=older.
+# "@TREE@" is text here, not a variable.
+cmake_policy(SET CMP0053 NEW)
 string(REPLACE "|" ";" args "${ARGS}")
 set(program "${PROGRAM}")
 if(DEFINED TREE)
@@ -26,6 +39,35 @@ if(DEFINED TREE)
     string(REGEX REPLACE "\\.placeholder$" "" real "${placeholder}")
     file(RENAME "${placeholder}" "${real}")
   endforeach()
+  file(GLOB_RECURSE standIns "${WORKING_DIRECTORY}/*.stand-in")
+  string(REPLACE "|" ";" standInList "${STAND_INS}")
+  foreach(standIn IN LISTS standIns)
+    file(STRINGS "${standIn}" key LIMIT_COUNT 1)
+    set(source "")
+    foreach(entry IN LISTS standInList)
+      if(entry MATCHES "^${key}=(.*)$")
+        set(source "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    if(source STREQUAL "")
+      message(FATAL_ERROR "${standIn}: no program is given for the stand-in '${key}'")
+    endif()
+    string(REGEX REPLACE "\\.stand-in$" "" real "${standIn}")
+    file(REMOVE "${standIn}")
+    configure_file("${source}" "${real}" COPYONLY)
+  endforeach()
+  file(GLOB_RECURSE instances "${WORKING_DIRECTORY}/*ModOrganizer.ini")
+  foreach(instance IN LISTS instances)
+    # Qt writes a Windows path with each backslash doubled.
+    set(tree "${WORKING_DIRECTORY}")
+    if(EMULATOR)
+      string(REPLACE "/" "\\\\" tree "Z:${WORKING_DIRECTORY}")
+    endif()
+    file(READ "${instance}" ini)
+    string(REPLACE "@TREE@" "${tree}" ini "${ini}")
+    file(WRITE "${instance}" "${ini}")
+  endforeach()
+  set(treeRoot "${WORKING_DIRECTORY}")
   set(WORKING_DIRECTORY "${WORKING_DIRECTORY}/${RUN_IN}")
   file(MAKE_DIRECTORY "${WORKING_DIRECTORY}")
   get_filename_component(programName "${PROGRAM}" NAME)
@@ -47,6 +89,43 @@ if(DEFINED SVG_FILE)
   get_filename_component(svgName "${SVG_FILE}" NAME)
   string(TOLOWER "${svgName}" svgLowerName)
   file(REMOVE "${SVG_FILE}" "${svgFolder}/${svgLowerName}")
+endif()
+if(DEFINED DOCUMENTS)
+  if(DEFINED treeRoot AND NOT IS_ABSOLUTE "${DOCUMENTS}")
+    set(DOCUMENTS "${treeRoot}/${DOCUMENTS}")
+  endif()
+  file(MAKE_DIRECTORY "${DOCUMENTS}")
+  file(GLOB_RECURSE logs "${DOCUMENTS}/*.log")
+  foreach(log IN LISTS logs)
+    if(LOG_AGE STREQUAL "older")
+      execute_process(COMMAND touch -d "2020-01-01 12:00" "${log}")
+    else()
+      file(TOUCH "${log}")
+    endif()
+  endforeach()
+  if(EMULATOR)
+    # The prefix's Documents folder is the one its registry names, through a
+    # variable that each run sets: one prefix serves every run at once.
+    set(ENV{VANTREL_WINE_BUILD_DIR} "${WINE_HOME}")
+    file(MAKE_DIRECTORY "${WINE_HOME}")
+    file(LOCK "${WINE_HOME}/documents.lock" GUARD PROCESS TIMEOUT 600)
+    if(NOT EXISTS "${WINE_HOME}/documents-ready")
+      execute_process(
+        COMMAND ${EMULATOR} reg add
+                "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"
+                /v Personal /t REG_EXPAND_SZ /d "%VANTREL_DOCUMENTS%" /f
+        RESULT_VARIABLE regStatus OUTPUT_QUIET ERROR_QUIET)
+      if(NOT regStatus EQUAL 0)
+        message(FATAL_ERROR "cannot point the Wine prefix in ${WINE_HOME} at a Documents folder")
+      endif()
+      file(WRITE "${WINE_HOME}/documents-ready" "")
+    endif()
+    file(LOCK "${WINE_HOME}/documents.lock" RELEASE)
+    string(REPLACE "/" "\\" windowsDocuments "Z:${DOCUMENTS}")
+    set(ENV{VANTREL_DOCUMENTS} "${windowsDocuments}")
+  else()
+    set(ENV{XDG_DOCUMENTS_DIR} "${DOCUMENTS}")
+  endif()
 endif()
 if(EMULATOR)
   # Wine turns Unix bytes into Windows characters by the locale; a UTF-8 one
@@ -76,6 +155,20 @@ if(DEFINED STDOUT_FILE)
 endif()
 if(DEFINED STDOUT_MATCH AND NOT out MATCHES "${STDOUT_MATCH}")
   string(APPEND failures "standard output does not match: ${STDOUT_MATCH}\n")
+endif()
+if(DEFINED STDOUT_LACKS AND out MATCHES "${STDOUT_LACKS}")
+  string(APPEND failures "standard output matches what it must not: ${STDOUT_LACKS}\n")
+endif()
+if(DEFINED FITS)
+  # A console FITS columns wide shows each line whole; a line with a path in
+  # it is as long as the path is.
+  string(REPLACE "\n" ";" outLines "${out}")
+  foreach(outLine IN LISTS outLines)
+    string(LENGTH "${outLine}" length)
+    if(length GREATER FITS AND NOT outLine MATCHES "(^ *|[ (])([A-Z]:\\\\|/)")
+      string(APPEND failures "a line is wider than ${FITS} columns: ${outLine}\n")
+    endif()
+  endforeach()
 endif()
 if(DEFINED STDERR_MATCH AND NOT err MATCHES "${STDERR_MATCH}")
   string(APPEND failures "standard error does not match: ${STDERR_MATCH}\n")

@@ -1,0 +1,110 @@
+#include "checker/InstallPlace.h"
+
+#include "checker/FilePath.h"
+#include "settings/GlideSettings.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// SKSE\Plugins below folder, where the archive's files sit at a mod's top.
+fs::path PluginsBelowModTop(const fs::path& folder)
+{
+    return (folder / "SKSE" / "Plugins").make_preferred();
+}
+
+bool HoldsThePlugin(const fs::path& modTop)
+{
+    return IsFile(PluginsBelowModTop(modTop) / "Vantrel.dll");
+}
+
+InstallPlace GamePlace(const fs::path& game)
+{
+    return {game, (game / PathFromUtf8(glideSettingsPath)).make_preferred().parent_path(), {}, {}};
+}
+
+InstallPlace ModPlace(const fs::path& mod, std::optional<ModOrganizerInstance> instance)
+{
+    InstallPlace place;
+    place.modFolder = mod;
+    place.pluginsFolder = PluginsBelowModTop(mod);
+    if (instance && instance->gameFolder)
+    {
+        place.gameFolder = *instance->gameFolder;
+    }
+    place.instance = std::move(instance);
+    return place;
+}
+
+// The mod of the instance that holds the plug-in: of several, the one that
+// wins in the profile's order.
+std::optional<InstallPlace> PlaceInInstance(const ModOrganizerInstance& instance)
+{
+    for (const std::string& name : instance.activeMods)
+    {
+        const fs::path mod = instance.modsFolder / PathFromUtf8(name);
+        if (HoldsThePlugin(mod))
+        {
+            return ModPlace(mod, instance);
+        }
+    }
+    std::error_code ec;
+    std::vector<fs::path> mods;
+    for (fs::directory_iterator entry(instance.modsFolder, ec), end; !ec && entry != end;
+         entry.increment(ec))
+    {
+        if (HoldsThePlugin(entry->path()))
+        {
+            mods.push_back(entry->path());
+        }
+    }
+    if (mods.empty())
+    {
+        return std::nullopt;
+    }
+    return ModPlace(*std::min_element(mods.begin(), mods.end()), instance);
+}
+
+} // namespace
+
+bool IsGameFolder(const fs::path& folder)
+{
+    return IsFolder(folder / "Data") &&
+           (IsFile(folder / "TESV.exe") || IsFile(folder / "SkyrimSE.exe"));
+}
+
+std::optional<InstallPlace> FindInstallPlace(const fs::path& from)
+{
+    std::optional<fs::path> mod;
+    for (fs::path folder = from; !folder.empty(); folder = folder.parent_path())
+    {
+        if (IsGameFolder(folder))
+        {
+            // A folder with the plug-in inside a game is a misplaced copy,
+            // as the archive unpacked by "Extract All", never a mod.
+            return GamePlace(folder);
+        }
+        if (!mod && HoldsThePlugin(folder) && LowerCase(Utf8Of(folder.filename())) != "data")
+        {
+            mod = folder;
+        }
+        if (IsFile(folder / "ModOrganizer.ini"))
+        {
+            ModOrganizerInstance instance = ReadModOrganizerInstance(folder);
+            return mod ? ModPlace(*mod, std::move(instance)) : PlaceInInstance(instance);
+        }
+        if (folder == folder.parent_path())
+        {
+            break;
+        }
+    }
+    if (mod)
+    {
+        return ModPlace(*mod, std::nullopt);
+    }
+    return std::nullopt;
+}
