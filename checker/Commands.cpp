@@ -68,8 +68,7 @@ void ExplainMissingFile(const StartingFolders& start, const SettingsLookup& look
 {
     PrintFoldersLookedIn(lookup, out);
     out << "Without it the plug-in uses its defaults.\n";
-    std::istringstream nothing;
-    PrintEffectiveValues(out, CheckSettings(nothing));
+    PrintEffectiveValues(out, CheckSettingsBytes({}));
 
     PrintMisplacedFiles(FindMisplacedFiles(start, lookup), out);
     if (!lookup.gameFolder)
@@ -182,9 +181,8 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
         PrintFoldersLookedIn(source, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
-    std::istringstream nothing;
     const std::optional<CheckReport> report =
-        source.found ? ReadReport(file, out, err) : CheckSettings(nothing);
+        source.found ? ReadReport(file, out, err) : CheckSettingsBytes({});
     if (!report)
     {
         return exitCannotRun;

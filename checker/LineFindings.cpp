@@ -331,11 +331,12 @@ constexpr std::array<LineDetectorRow, 21> lineDetectors = {{
 
 } // namespace
 
-LineContext LineContextFor(std::size_t lineNumber, std::string_view line)
+LineContext LineContextFor(std::size_t lineNumber, std::string_view line, std::string_view previous)
 {
     LineContext context;
     context.lineNumber = lineNumber;
     context.line = line;
+    context.previous = previous;
     // The plug-in scans up to the first NUL byte.
     context.text = line.substr(0, line.find('\0'));
     context.byteOrderMark = lineNumber == 1 && context.text.starts_with(utf8ByteOrderMark);

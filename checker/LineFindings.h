@@ -20,9 +20,11 @@ struct LineContext
                            // without a leading mark, so that the rows see the line as meant
     ScannedLine scanned;   // ScanSettingsLine(text); the views point into text
     bool byteOrderMark = false;
+    std::string_view previous; // the text of the line before; empty on line 1
 };
 
-LineContext LineContextFor(std::size_t lineNumber, std::string_view line);
+LineContext LineContextFor(std::size_t lineNumber, std::string_view line,
+                           std::string_view previous = {});
 
 // Which finding wins on a line: the rows run in table order, each only on
 // the verdict it speaks of. Every "also" row runs. Of the other rows, the

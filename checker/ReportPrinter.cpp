@@ -29,7 +29,7 @@ std::string Verdict(const CheckReport& report)
     {
         return "Nothing in this file is applied: see below.";
     }
-    if (std::all_of(report.lines.begin(), report.lines.end(), IsBlank))
+    if (IsBlank(report.bytes))
     {
         return "The file is empty: the plug-in uses its defaults.";
     }
@@ -65,7 +65,7 @@ std::string Verdict(const CheckReport& report)
 // start of the file, and up to a line break that only the plug-in misses.
 std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
 {
-    std::string_view line = report.lines[lineNumber - 1];
+    std::string_view line = report.Line(lineNumber);
     if (lineNumber == 1 && line.starts_with(utf8ByteOrderMark))
     {
         line.remove_prefix(utf8ByteOrderMark.size());
@@ -165,8 +165,8 @@ void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::s
 {
     const bool problems = report.HasProblems();
     out << style.Paint(Verdict(report), problems ? Colour::Red : Colour::Green) << "\n"
-        << "Checking " << path << " (" << report.lines.size()
-        << (report.lines.size() == 1 ? " line" : " lines") << ")\n";
+        << "Checking " << path << " (" << report.LineCount()
+        << (report.LineCount() == 1 ? " line" : " lines") << ")\n";
     PrintFindings(out, report, style);
     PrintEffectiveValues(out, report);
 }

@@ -711,7 +711,12 @@ TEST_F(CheckReportFile, EveryLineIsKeptAsRead)
     std::string error;
     const std::optional<CheckReport> report = CheckSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
-    EXPECT_EQ(report->lines, (std::vector<std::string>{"Forward_Speed 2", "foo", "", "last"}));
+    std::vector<std::string_view> lines;
+    for (std::size_t line = 1; line <= report->LineCount(); ++line)
+    {
+        lines.push_back(report->Line(line));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string_view>{"Forward_Speed 2", "foo", "", "last"}));
 }
 
 TEST_F(CheckReportFile, MissingFileAndFolderAreErrorsNamingThePath)
