@@ -172,12 +172,19 @@ constexpr std::array<std::string_view, 10> quoteMarks = {
 
 std::string WithoutQuotes(std::string_view text)
 {
-    std::string kept(text);
-    for (const std::string_view mark : quoteMarks)
+    std::string kept;
+    for (std::size_t i = 0; i < text.size();)
     {
-        for (std::size_t at = kept.find(mark); at != std::string::npos; at = kept.find(mark, at))
+        const std::string_view from = text.substr(i);
+        const auto mark = std::find_if(quoteMarks.begin(), quoteMarks.end(),
+                                       [from](std::string_view m) { return from.starts_with(m); });
+        if (mark != quoteMarks.end())
         {
-            kept.erase(at, mark.size());
+            i += mark->size();
+        }
+        else
+        {
+            kept += text[i++];
         }
     }
     return kept;
