@@ -234,6 +234,53 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
                                         std::move(headline)));
 }
 
+namespace
+{
+
+// A later setting on a line, which does nothing, said in headline, with the
+// line that would apply it and what it would do to the glide there.
+void AddLaterSetting(const LineContext& context, const LaterSetting& later, std::string headline,
+                     std::vector<Finding>& findings)
+{
+    Finding finding =
+        LineFinding(context, FindingKind::LaterSetting, Severity::Ignored, std::move(headline));
+    // On a line of its own the number keeps its own troubles: "1,000" is
+    // still 1 there, so the fix offers the readings, never a silent 1.
+    if (const std::optional<Finding> trouble = OwnTrouble(context.lineNumber, later.moved))
+    {
+        finding.detail = "on a line of its own: " + trouble->headline;
+        finding.write = trouble->write;
+        finding.fix = finding.write.empty() ? trouble->fix : "";
+    }
+    else
+    {
+        finding.fix = "put it on a line of its own";
+        Offer(finding, later.line);
+    }
+    findings.push_back(std::move(finding));
+    const ScannedLine alone = ScanSettingsLine(later.line);
+    if (std::optional<Finding> breaker =
+            BreaksGlideFinding(alone.key, alone.value, context.lineNumber))
+    {
+        breaker->detail = "once " + later.line + " is on a line of its own";
+        findings.push_back(std::move(*breaker));
+    }
+}
+
+// The marks a player lists settings with as readily as with a comma; a key
+// right after one of them was meant to set something.
+bool ListsSettings(std::string_view marker)
+{
+    return marker == ";" || marker == "#" || marker == "//";
+}
+
+std::string_view RemarkMarker(std::string_view remark)
+{
+    return remark.starts_with("//") ? remark.substr(0, 2) : CommentMarkerAt(remark);
+}
+
+} // namespace
+
 // "Forward_Speed 6 Falling_Speed 2": the plug-in reads one key and one number
 // per line and ignores the rest, so every later key and number does nothing.
 bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findings)
@@ -244,46 +291,49 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
     for (std::optional<LaterSetting> later; (later = NextLaterSetting(after, i)); i += later->end)
     {
         const std::string shown = later->respelt ? later->written : later->moved;
-        Finding finding =
-            LineFinding(context, FindingKind::LaterSetting, Severity::Ignored,
-                        "one setting per line: " + Quoted(shown) + " after the first does nothing");
-        // On a line of its own the number keeps its own troubles: "1,000" is
-        // still 1 there, so the fix offers the readings, never a silent 1.
-        if (const std::optional<Finding> trouble = OwnTrouble(context.lineNumber, later->moved))
-        {
-            finding.detail = "on a line of its own: " + trouble->headline;
-            finding.write = trouble->write;
-            finding.fix = finding.write.empty() ? trouble->fix : "";
-        }
-        else
-        {
-            finding.fix = "put it on a line of its own";
-            Offer(finding, later->line);
-        }
-        findings.push_back(std::move(finding));
-        const ScannedLine alone = ScanSettingsLine(later->line);
-        if (std::optional<Finding> breaker =
-                BreaksGlideFinding(alone.key, alone.value, context.lineNumber))
-        {
-            breaker->detail = "once " + later->line + " is on a line of its own";
-            findings.push_back(std::move(*breaker));
-        }
+        AddLaterSetting(context, *later,
+                        "one setting per line: " + Quoted(shown) + " after the first does nothing",
+                        findings);
     }
     return false;
 }
 
-// "Forward_Speed 6 # Falling_Speed 2": the player wrote a remark, and what is
-// in it does nothing, as meant; a note says so, in case the mark was meant
-// to list settings ("6; Falling_Speed 2"), and never offers to switch it on.
+// "Forward_Speed 7.5; Falling_Speed 3": after a line's setting, a key right
+// after ";", "#" or "//" was listed, not remarked on, and it does nothing.
+// Any other setting in a remark does nothing, as meant; a note says so, and
+// never offers to switch it on. A remark after "//" is the player's own.
 bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view after = AfterSetting(context);
     const std::size_t start = TrailingCommentStart(after);
-    if (start == std::string_view::npos || after.substr(start).starts_with("//"))
+    if (start == std::string_view::npos)
     {
         return false;
     }
     const std::string_view remark = after.substr(start);
+    bool listed = false;
+    for (std::string_view rest = remark; context.scanned.verdict == LineVerdict::Applied;)
+    {
+        const std::string_view marker = RemarkMarker(rest);
+        const std::string_view body = TrimLeft(rest.substr(marker.size()));
+        const std::optional<LaterSetting> later =
+            ListsSettings(marker) ? ReadLaterSetting(body) : std::nullopt;
+        if (!later)
+        {
+            break;
+        }
+        const std::string shown = later->respelt ? later->written : later->moved;
+        AddLaterSetting(context, *later,
+                        "one setting per line: " + Quoted(shown) + " after the \"" +
+                            std::string(marker) + "\" does nothing",
+                        findings);
+        listed = true;
+        rest = TrimLeft(body.substr(later->end));
+    }
+    if (listed || remark.starts_with("//"))
+    {
+        return false;
+    }
     std::size_t from = 0;
     if (const std::optional<LaterSetting> later = NextLaterSetting(remark, from))
     {

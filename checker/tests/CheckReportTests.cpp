@@ -178,7 +178,7 @@ const std::vector<Case> cases = {
      0},
     // A setting inside a remark after the number is off, as its writer meant.
     {"SettingsInTrailingRemarksAreNotes",
-     "Forward_Speed 6 # Falling_Speed 2\nFalling_Speed 2; LiftUp_Speed 12\n"
+     "Forward_Speed 6 # was Falling_Speed 2\nFalling_Speed 2 ; the old LiftUp_Speed 12\n"
      "LiftUp_Speed 12 -- LiftDown_Speed 3\nLiftDown_Speed 3 'Forward_Speed 1'\n",
      {{1, Kind::SettingInRemark, Severity::Note, {}, "after the \"#\", \"Falling_Speed 2\""},
       {2, Kind::SettingInRemark, Severity::Note, {}, "after the \";\", \"LiftUp_Speed 12\""},
@@ -189,6 +189,17 @@ const std::vector<Case> cases = {
       {Key::LiftUp_Speed, 12.0f, 3},
       {Key::LiftDown_Speed, 3.0f, 4}},
      0},
+    // A key right after ";", "#" or "//" was listed, and does nothing.
+    {"SettingsListedAfterRemarkMarksAreIgnored",
+     "Forward_Speed 7.5; Falling_Speed 3\nFalling_Speed 2 #LiftUp_Speed 12; LiftDown_Speed 3\n"
+     "LiftUp_Speed 12 // LiftDown_Speed -1e5\n",
+     {{1, Kind::LaterSetting, Severity::Ignored, {"Falling_Speed 3"}, "after the \";\" does"},
+      {2, Kind::LaterSetting, Severity::Ignored, {"LiftUp_Speed 12"}, "after the \"#\" does"},
+      {2, Kind::LaterSetting, Severity::Ignored, {"LiftDown_Speed 3"}, "after the \";\" does"},
+      {3, Kind::LaterSetting, Severity::Ignored, {"LiftDown_Speed -1e5"}, "after the \"//\""},
+      {3, Kind::BreaksGlide, Severity::Breaks, {}, "once LiftDown_Speed -1e5 is on a line"}},
+     {{Key::Forward_Speed, 7.5f, 1}, {Key::Falling_Speed, 2.0f, 2}, {Key::LiftUp_Speed, 12.0f, 3}},
+     1},
     {"SettingsAfterRemAndBlockCommentAreNotes",
      "Forward_Speed 7 REM Falling_Speed 5\nFalling_Speed 3 /* LiftUp_Speed 1 */\n",
      {{1, Kind::SettingInRemark, Severity::Note}, {2, Kind::SettingInRemark, Severity::Note}},

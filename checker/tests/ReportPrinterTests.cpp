@@ -83,9 +83,13 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
         {"Falling_Speed 0.004\nLiftDown_Speed 5000\nfoo 2\n",
          "Together the settings break the glide, 1 line ignored: see below.",
          {"whole file:\n  breaks the glide: together the settings break the glide"}},
-        {"Forward_Speed 6 # Falling_Speed 2\n",
+        {"Forward_Speed 6 -- Falling_Speed 2\n",
          "OK: every setting in the file is applied as written.",
-         {"  note: after the \"#\", \"Falling_Speed 2\" is a remark"}},
+         {"  note: after the \"--\", \"Falling_Speed 2\" is a remark"}},
+        {"Forward_Speed 7.5; Falling_Speed 3\n",
+         "1 line ignored: see below.",
+         {"  ignored: one setting per line: \"Falling_Speed 3\" after the \";\" does nothing\n"
+          "  fix: put it on a line of its own\n  write: \"Falling_Speed 3\"\n"}},
     };
     for (const auto& c : cases)
     {
