@@ -34,11 +34,22 @@ SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& sta
 // The folder that matters, the game's when known, first.
 void PrintFoldersLookedIn(const SettingsLookup& lookup, std::ostream& out)
 {
-    out << "There is no " << Utf8Of(lookup.file.filename()) << " in "
-        << Utf8Of(lookup.foldersLookedIn.front()) << "\n";
+    const std::filesystem::path name = lookup.file.filename();
+    const std::filesystem::path& first = lookup.foldersLookedIn.front();
+    // A folder of the file's name is no file, whatever it holds.
+    if (IsFolder(first / name))
+    {
+        out << Utf8Of(name) << " in " << Utf8Of(first) << " is a folder, not a settings file\n";
+    }
+    else
+    {
+        out << "There is no " << Utf8Of(name) << " in " << Utf8Of(first) << "\n";
+    }
     if (lookup.foldersLookedIn.size() > 1)
     {
-        out << "nor in " << Utf8Of(lookup.foldersLookedIn.back()) << "\n";
+        const std::filesystem::path& last = lookup.foldersLookedIn.back();
+        out << "nor in " << Utf8Of(last)
+            << (IsFolder(last / name) ? ", where it is a folder too" : "") << "\n";
     }
 }
 
