@@ -157,12 +157,13 @@ std::string PictureRefusal(const std::string& picture, const std::string& settin
     return {};
 }
 
-int WritePicture(const Arguments& arguments, const GlideSettings& settings, std::ostream& out,
+int WritePicture(const Arguments& arguments, const CheckReport& report, std::ostream& out,
                  std::ostream& err)
 {
+    const GlideSettings settings = report.EffectiveSettings();
     std::ofstream picture(PathFromUtf8(arguments.svgPath), std::ios::out | std::ios::binary);
     picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}),
-                               GlideBreakReason(JudgeGlide(settings)));
+                               GlideBreakReason(JudgeGlide(settings)), FindingsSummary(report));
     picture.close();
     if (!picture)
     {
@@ -208,7 +209,7 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
             << "To see which, run: vantrel-cfg check " << (quote ? "\"" + file + "\"" : file)
             << "\n";
     }
-    return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
+    return arguments.svgPath.empty() ? 0 : WritePicture(arguments, *report, out, err);
 }
 
 } // namespace

@@ -18,41 +18,14 @@ constexpr std::size_t maxShownPerKind = 5;
 
 std::string Verdict(const CheckReport& report)
 {
-    // A line counts once, under the worst of its findings.
-    std::map<std::size_t, Severity> worst;
-    for (const Finding& finding : report.findings)
+    const std::string summary = FindingsSummary(report);
+    if (!summary.empty())
     {
-        Severity& severity = worst.try_emplace(finding.lineNumber, finding.severity).first->second;
-        severity = std::max(severity, finding.severity);
-    }
-    if (worst.contains(0) && worst.at(0) == Severity::Ignored)
-    {
-        return "Nothing in this file is applied: see below.";
+        return summary + ": see below.";
     }
     if (IsBlank(report.bytes))
     {
         return "The file is empty: the plug-in uses its defaults.";
-    }
-    // Beyond a file that cannot be read, the whole file's finding is that the
-    // values break the glide together: it is no line of the file.
-    std::string summary = worst.contains(0) ? "Together the settings break the glide" : "";
-    for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
-    {
-        const auto n = static_cast<std::size_t>(std::count_if(
-            worst.begin(), worst.end(),
-            [severity](const auto& line) { return line.first != 0 && line.second == severity; }));
-        if (n == 0)
-        {
-            continue;
-        }
-        summary += summary.empty() ? "" : ", ";
-        summary += std::to_string(n) + (n == 1 ? " line " : " lines ");
-        summary += severity == Severity::Breaks ? (n == 1 ? "breaks the glide" : "break the glide")
-                                                : std::string(SeverityLabel(severity));
-    }
-    if (!summary.empty())
-    {
-        return summary + ": see below.";
     }
     const bool anyApplied =
         std::any_of(report.effective.begin(), report.effective.end(),
@@ -140,6 +113,39 @@ void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalS
 }
 
 } // namespace
+
+std::string FindingsSummary(const CheckReport& report)
+{
+    // A line counts once, under the worst of its findings.
+    std::map<std::size_t, Severity> worst;
+    for (const Finding& finding : report.findings)
+    {
+        Severity& severity = worst.try_emplace(finding.lineNumber, finding.severity).first->second;
+        severity = std::max(severity, finding.severity);
+    }
+    if (worst.contains(0) && worst.at(0) == Severity::Ignored)
+    {
+        return "Nothing in this file is applied";
+    }
+    // Beyond a file that cannot be read, the whole file's finding is that the
+    // values break the glide together: it is no line of the file.
+    std::string summary = worst.contains(0) ? "Together the settings break the glide" : "";
+    for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
+    {
+        const auto n = static_cast<std::size_t>(std::count_if(
+            worst.begin(), worst.end(),
+            [severity](const auto& line) { return line.first != 0 && line.second == severity; }));
+        if (n == 0)
+        {
+            continue;
+        }
+        summary += summary.empty() ? "" : ", ";
+        summary += std::to_string(n) + (n == 1 ? " line " : " lines ");
+        summary += severity == Severity::Breaks ? (n == 1 ? "breaks the glide" : "break the glide")
+                                                : std::string(SeverityLabel(severity));
+    }
+    return summary;
+}
 
 void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
 {

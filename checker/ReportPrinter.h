@@ -11,5 +11,9 @@
 void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
                       const TerminalStyle& style);
 
+// What the file holds that is not applied as written, or breaks the glide,
+// in a few words ("2 lines ignored, 1 line changed"); empty when nothing.
+std::string FindingsSummary(const CheckReport& report);
+
 // The four values the plug-in will use and where each comes from.
 void PrintEffectiveValues(std::ostream& out, const CheckReport& report);
