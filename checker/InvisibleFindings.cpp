@@ -95,9 +95,14 @@ std::optional<Cleaned> Clean(std::string_view text)
     {
         const std::string_view from = text.substr(i);
         const LookAlike* found = nullptr;
+        // Every one of them begins with a byte above 0x7F; plain text is
+        // passed without a look at the table.
         for (const LookAlike& lookAlike : lookAlikes)
         {
-            found = from.starts_with(lookAlike.bytes) ? &lookAlike : found;
+            if (static_cast<unsigned char>(text[i]) > 0x7F && from.starts_with(lookAlike.bytes))
+            {
+                found = &lookAlike;
+            }
         }
         if (found != nullptr)
         {
