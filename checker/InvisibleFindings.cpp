@@ -84,11 +84,7 @@ std::optional<Cleaned> Clean(std::string_view text)
         {
             cleaned.first = std::move(name);
             cleaned.meant = meant;
-            for (const char c : bytes)
-            {
-                cleaned.bytes += (cleaned.bytes.empty() ? "" : " ") +
-                                 VisibleText(std::string_view(&c, 1)).substr(2);
-            }
+            cleaned.bytes = ByteCodes(bytes);
         }
     };
     for (std::size_t i = 0; i < text.size();)
