@@ -8,6 +8,8 @@
 #include <iomanip>
 #include <map>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -34,46 +36,130 @@ std::string Verdict(const CheckReport& report)
                       : "OK: the file sets nothing, so the plug-in uses its defaults.";
 }
 
+// The widest line a console of 80 columns shows without wrapping it: one of
+// 80 fills the row and the console adds a blank one after it.
+constexpr std::size_t screenWidth = 79;
+
+// A player's quoted text cut to columns, "..." before its closing quote;
+// its length in bytes, when shown, follows it as words of its own.
+std::string CutQuoted(std::string_view word, std::size_t columns)
+{
+    constexpr std::string_view cutMark = "...\"";
+    std::string cut;
+    for (std::size_t i = 0; i < word.size() && Columns(cut) + 1 + cutMark.size() <= columns;)
+    {
+        // A whole character at a time.
+        std::size_t length = 1;
+        while (i + length < word.size() &&
+               (static_cast<unsigned char>(word[i + length]) & 0xC0) == 0x80)
+        {
+            ++length;
+        }
+        cut += word.substr(i, length);
+        i += length;
+    }
+    if (cut.ends_with("..."))
+    {
+        cut.resize(cut.size() - 3);
+    }
+    return cut + std::string(cutMark);
+}
+
+// text after the prefix shown (its columns those of prefix), wrapped at the
+// spaces between words onto lines that begin with next. A player's quoted
+// text is one word, never broken; one longer than a line is cut to fit,
+// unless it is a line to write, which stands alone whole.
+void PrintWrapped(std::ostream& out, std::string_view prefix, std::string_view shownPrefix,
+                  std::string_view text, std::string_view next = "    ", bool cutQuoted = true)
+{
+    std::vector<std::string_view> words;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+    {
+        if (i == text.size() || (text[i] == ' ' && !quoted))
+        {
+            if (i > start)
+            {
+                words.push_back(text.substr(start, i - start));
+            }
+            start = i + 1;
+        }
+        else if (text[i] == '"')
+        {
+            quoted = !quoted;
+        }
+    }
+    out << shownPrefix;
+    std::size_t column = Columns(prefix);
+    bool lineEmpty = true;
+    for (std::string_view word : words)
+    {
+        std::string cut;
+        if (cutQuoted && word.starts_with('"') && Columns(word) > screenWidth - Columns(next))
+        {
+            cut = CutQuoted(word, screenWidth - std::max(Columns(next), lineEmpty ? column : 0));
+            word = cut;
+        }
+        const std::size_t width = Columns(word);
+        if (!lineEmpty && column + 1 + width > screenWidth)
+        {
+            out << "\n" << next;
+            column = Columns(next);
+            lineEmpty = true;
+        }
+        out << (lineEmpty ? "" : " ") << word;
+        column += (lineEmpty ? 0 : 1) + width;
+        lineEmpty = false;
+    }
+    out << "\n";
+}
+
 // The line as the player sees it in an editor: without the mark at the
-// start of the file, and up to a line break that only the plug-in misses.
-std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
+// start of the file, and up to a line break that only the plug-in misses;
+// cut to fit the screen after label.
+std::string ShownLine(const CheckReport& report, std::size_t lineNumber, std::size_t label)
 {
     std::string_view line = report.Line(lineNumber);
     if (lineNumber == 1 && line.starts_with(utf8ByteOrderMark))
     {
         line.remove_prefix(utf8ByteOrderMark.size());
     }
+    const std::size_t room = screenWidth - label;
     const std::size_t cr = line.find('\r');
     if (cr != std::string_view::npos && cr + 1 < line.size())
     {
-        return Quoted(line.substr(0, cr)) + " and more";
+        constexpr std::string_view more = " and more";
+        return QuotedWithin(line.substr(0, cr), room - more.size()) + std::string(more);
     }
-    return Quoted(line);
+    return QuotedWithin(line, room);
 }
 
 void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle& style)
 {
     constexpr std::string_view colours[] = {Colour::Cyan, Colour::Yellow, Colour::Red, Colour::Red};
-    out << "  "
-        << style.Paint(std::string(SeverityLabel(finding.severity)) + ":",
-                       colours[static_cast<std::size_t>(finding.severity)])
-        << " " << finding.headline << "\n";
+    const std::string label = std::string(SeverityLabel(finding.severity)) + ":";
+    PrintWrapped(out, "  " + label + " ",
+                 "  " + style.Paint(label, colours[static_cast<std::size_t>(finding.severity)]) +
+                     " ",
+                 finding.headline);
     if (!finding.detail.empty())
     {
-        out << "    " << finding.detail << "\n";
+        PrintWrapped(out, "    ", "    ", finding.detail);
     }
     if (!finding.fix.empty())
     {
-        out << "  fix: " << finding.fix << "\n";
+        PrintWrapped(out, "  fix: ", "  fix: ", finding.fix);
     }
     if (!finding.write.empty())
     {
-        out << "  " << style.Paint("write:", Colour::Green);
+        std::string lines;
         for (std::size_t i = 0; i < finding.write.size(); ++i)
         {
-            out << (i == 0 ? " " : " or ") << Quoted(finding.write[i]);
+            lines += (i == 0 ? "" : " or ") + Quoted(finding.write[i]);
         }
-        out << "\n";
+        PrintWrapped(out, "  write: ", "  " + style.Paint("write:", Colour::Green) + " ", lines,
+                     "    ", false);
     }
 }
 
@@ -97,10 +183,12 @@ void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalS
             // No blank lines between them: the indent sets the lines apart,
             // and a short report fits a console window.
             shownLine = finding.lineNumber;
-            out << style.Paint(shownLine == 0 ? "whole file:"
-                                              : "line " + std::to_string(shownLine) + ":",
-                               Colour::Bold);
-            out << (shownLine == 0 ? std::string() : " " + ShownLine(report, shownLine)) << "\n";
+            const std::string label =
+                shownLine == 0 ? "whole file:" : "line " + std::to_string(shownLine) + ":";
+            out << style.Paint(label, Colour::Bold);
+            out << (shownLine == 0 ? std::string()
+                                   : " " + ShownLine(report, shownLine, label.size() + 1))
+                << "\n";
         }
         PrintFinding(out, finding, style);
     }

@@ -1,5 +1,6 @@
 #include "checker/VisibleText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -170,6 +171,40 @@ std::string Quoted(std::string_view bytes)
     }
     return "\"" + Shown(bytes.substr(0, cut), utf8) + "...\" (" + std::to_string(bytes.size()) +
            " bytes)";
+}
+
+std::string QuotedWithin(std::string_view bytes, std::size_t columns)
+{
+    std::string whole = Quoted(bytes);
+    if (Columns(whole) <= columns)
+    {
+        return whole;
+    }
+    const bool utf8 = IsUtf8(bytes);
+    const std::string end = "...\" (" + std::to_string(bytes.size()) + " bytes)";
+    for (std::size_t cut = std::min(bytes.size(), columns); cut > 0; --cut)
+    {
+        const bool inside = utf8 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80;
+        if (!inside)
+        {
+            std::string shorter = "\"" + Shown(bytes.substr(0, cut), utf8) + end;
+            if (Columns(shorter) <= columns)
+            {
+                return shorter;
+            }
+        }
+    }
+    return "\"" + end;
+}
+
+std::size_t Columns(std::string_view text)
+{
+    std::size_t columns = 0;
+    for (const char c : text)
+    {
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return columns;
 }
 
 std::string ByteCodes(std::string_view bytes)

@@ -21,6 +21,12 @@ inline constexpr std::size_t maxQuotedBytes = 120;
 // inside a character.
 std::string Quoted(std::string_view bytes);
 
+// Quoted, cut further so that it takes at most columns columns.
+std::string QuotedWithin(std::string_view bytes, std::size_t columns);
+
+// The columns UTF-8 text takes on a console: one for each character.
+std::size_t Columns(std::string_view text);
+
 // "E2 80 8B": each byte in hexadecimal, for a detail that names bytes.
 std::string ByteCodes(std::string_view bytes);
 

@@ -1,4 +1,5 @@
 #include "checker/ReportPrinter.h"
+#include "checker/VisibleText.h"
 #include "checker/tests/DefaultsText.h"
 #include "testing/SettingsFileFixture.h"
 
@@ -139,6 +140,30 @@ TEST_F(PrintedReport, FitsAConsoleWindow)
     const std::string notes = Report("#Forward_Speed 9\n;Falling_Speed 2\n// LiftUp_Speed 3\n");
     EXPECT_EQ(notes.find("fix:"), std::string::npos) << notes;
     EXPECT_EQ(notes.find("write:"), std::string::npos) << notes;
+}
+
+// A console of 80 columns wraps a line of 80 and adds a blank row after it:
+// every line of a report takes 79 at most, the player's own lines cut to
+// fit, the tool's words wrapped between words.
+TEST_F(PrintedReport, EveryLineFitsSeventyNineColumns)
+{
+    const std::string longWord(300, 'x');
+    for (const std::string& file :
+         {"\xEF\xBB\xBF"
+          "Forward_Speed 6\nLiftDown_Speed=2\n" +
+              longWord + "\nForward_Speed " + longWord + "\n",
+          "Forward_Speed 6 Falling_Speed 2 LiftUp_Speed 12 LiftDown_Speed 3 " + longWord +
+              "\nLiftUp_Speed 1/" + std::string(60, '3') + "\n",
+          "Forward_Speed 2\r" + std::string(100, 'y') + " 1\rFalling_Speed 3\r\n" +
+              std::string(3, '\0'),
+          "tr\xC3\xA8s_rapide " + std::string(70, 'e') + "\xC3\xA9\xC3\xA9\xC3\xA9 2\n"})
+    {
+        const std::string text = Report(file);
+        for (const std::string& line : Lines(text))
+        {
+            EXPECT_LE(Columns(line), 79u) << line << "\n---\n" << text;
+        }
+    }
 }
 
 TEST_F(PrintedReport, ListsOnlyLinesWithSomethingToSay)
