@@ -258,9 +258,19 @@ void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::s
                       const TerminalStyle& style)
 {
     const bool problems = report.HasProblems();
-    out << style.Paint(Verdict(report), problems ? Colour::Red : Colour::Green) << "\n"
-        << "Checking " << path << " (" << report.LineCount()
-        << (report.LineCount() == 1 ? " line" : " lines") << ")\n";
+    const std::string lines =
+        std::to_string(report.LineCount()) + (report.LineCount() == 1 ? " line" : " lines");
+    out << style.Paint(Verdict(report), problems ? Colour::Red : Colour::Green) << "\n";
+    // A path too long to share a line stands on one of its own, where a
+    // console that wraps it still keeps it whole.
+    if (Columns("Checking " + path + " (" + lines + ")") <= screenWidth)
+    {
+        out << "Checking " << path << " (" << lines << ")\n";
+    }
+    else
+    {
+        out << "Checking this file (" << lines << "):\n" << path << "\n";
+    }
     PrintFindings(out, report, style);
     PrintEffectiveValues(out, report);
 }

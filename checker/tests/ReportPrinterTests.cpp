@@ -166,6 +166,27 @@ TEST_F(PrintedReport, EveryLineFitsSeventyNineColumns)
     }
 }
 
+// A path that fits beside the words shares their line; a longer one stands
+// alone, whole.
+TEST_F(PrintedReport, ALongPathStandsOnALineOfItsOwn)
+{
+    std::string error;
+    const std::optional<CheckReport> report =
+        CheckSettingsFile(WriteFile("Forward_Speed 2\n").string(), error);
+    ASSERT_TRUE(report.has_value()) << error;
+    const std::string longPath =
+        "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Skyrim\\Data\\SKSE\\Plugins\\"
+        "Vantrel.cfg";
+    for (const auto& [path, lines] :
+         {std::pair{std::string("Vantrel.cfg"), std::string("Checking Vantrel.cfg (1 line)\n")},
+          std::pair{longPath, "Checking this file (1 line):\n" + longPath + "\n"}})
+    {
+        std::ostringstream out;
+        PrintCheckReport(out, *report, path, {});
+        EXPECT_NE(out.str().find("applied as written.\n" + lines), std::string::npos) << out.str();
+    }
+}
+
 TEST_F(PrintedReport, ListsOnlyLinesWithSomethingToSay)
 {
     const std::string text = Report("// remark\n\nForward_Speed 2\nfoo 1\n");
