@@ -152,6 +152,11 @@ bool DetectInvisibleCharacters(const LineContext& context, std::vector<Finding>&
     }
     const bool setsNothing =
         meant.verdict == LineVerdict::Blank || meant.verdict == LineVerdict::Comment;
+    if (!setsNothing && SameReading(scanned, meant) && scanned.verdict != LineVerdict::Applied)
+    {
+        // The line fails without it too: the next rows say why.
+        return false;
+    }
     if (setsNothing || SameReading(scanned, meant))
     {
         // Nothing is lost by it, but a player should know it is there. On a
