@@ -1,27 +1,67 @@
 #include "checker/CheckReport.h"
 
-#include "checker/FileFindings.h"
 #include "checker/FilePath.h"
 #include "checker/LineFindings.h"
-#include "checker/LineText.h"
-#include "settings/SettingsReader.h"
+#include "settings/LineSplitter.h"
+#include "settings/MallocMemory.h"
+#include "settings/SettingsApply.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
+#include <iterator>
 #include <system_error>
+
+namespace
+{
+
+// The bytes already read, handed to the plug-in's splitter as a file would
+// hand them.
+class BytesSource
+{
+  public:
+    explicit BytesSource(std::string_view bytes) noexcept : bytes(bytes) {}
+
+    SourceRead Read(char* into, std::size_t capacity) noexcept
+    {
+        const std::size_t size = std::min(capacity, bytes.size() - at);
+        std::memcpy(into, bytes.data() + at, size);
+        at += size;
+        return {size, false};
+    }
+
+  private:
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+// Where the next line starts, after a line of length bytes from start and
+// its line end: a line feed, with the carriage return before it that the
+// splitter drops.
+std::size_t NextLineStart(std::string_view bytes, std::size_t start, std::size_t length)
+{
+    std::size_t end = start + length;
+    if (end < bytes.size() && bytes[end] == '\r')
+    {
+        ++end;
+    }
+    return end < bytes.size() ? end + 1 : end;
+}
+
+} // namespace
+
+std::string_view CheckReport::Line(std::size_t lineNumber) const
+{
+    const LineSpan& span = lineSpans[lineNumber - 1];
+    return std::string_view(bytes).substr(span.start, span.length);
+}
 
 GlideSettings CheckReport::EffectiveSettings() const
 {
-    GlideSettings settings;
-    for (std::size_t key = 0; key < effective.size(); ++key)
-    {
-        SettingOf(settings, static_cast<SettingKey>(key)) = effective[key].value;
-    }
-    return settings;
+    return SettingsOf(effective);
 }
 
 bool CheckReport::HasProblems() const
@@ -30,26 +70,41 @@ bool CheckReport::HasProblems() const
                        [](const Finding& finding) { return finding.severity != Severity::Note; });
 }
 
-CheckReport CheckSettings(std::istream& in)
+CheckReport CheckSettingsBytes(std::string bytes)
 {
     CheckReport report;
+    report.bytes = std::move(bytes);
+    const std::string_view all = report.bytes;
     GlideSettings settings;
     std::array<std::vector<std::size_t>, settingKeyNames.size()> appliedLines;
-    std::array<std::string, settingKeyNames.size()> lastNumber;
+    std::array<std::string_view, settingKeyNames.size()> lastNumber;
 
-    report.complete = ForEachSettingsLine(
-        in,
-        [&](std::size_t lineNumber, std::string_view line, const ScannedLine& scanned)
+    BytesSource source(all);
+    MallocMemory memory;
+    std::size_t start = 0;
+    std::string_view previous;
+    report.complete = SplitSettingsLines(
+        source, memory,
+        [&](std::size_t lineNumber, std::string_view splitLine, const ScannedLine& scanned)
         {
-            report.lines.emplace_back(line);
-            FindLineProblems(LineContextFor(lineNumber, line), report.findings);
+            // The same line in the report's own bytes, which outlive the
+            // splitter's buffer.
+            const std::string_view line = all.substr(start, splitLine.size());
+            report.lineSpans.push_back({start, line.size()});
+            start = NextLineStart(all, start, line.size());
+            const LineContext context = LineContextFor(lineNumber, line, previous);
+            FindLineProblems(context, report.findings);
+            previous = context.text;
             ApplySettingsLine(scanned, settings);
             if (scanned.verdict == LineVerdict::Applied)
             {
                 const auto key = static_cast<std::size_t>(scanned.key);
                 appliedLines[key].push_back(lineNumber);
-                lastNumber[key] = scanned.number;
+                lastNumber[key] =
+                    line.substr(static_cast<std::size_t>(scanned.number.data() - splitLine.data()),
+                                scanned.number.size());
             }
+            return true;
         });
 
     for (std::size_t key = 0; key < report.effective.size(); ++key)
@@ -67,17 +122,17 @@ CheckReport CheckSettings(std::istream& in)
 
     const bool anyApplied = std::any_of(appliedLines.begin(), appliedLines.end(),
                                         [](const auto& lines) { return !lines.empty(); });
-    if (std::optional<Finding> unreadable = UnreadableAsText(report.lines, anyApplied))
+    if (std::optional<Finding> unreadable = UnreadableAsText(all, anyApplied))
     {
         report.findings = {std::move(*unreadable)};
         return report;
     }
-    if (std::optional<Finding> tail = NulTail(report.lines))
+    if (std::optional<Finding> tail = NulTail(all))
     {
         report.findings.push_back(std::move(*tail));
     }
-    const std::vector<Finding> values = ValueFindings(report);
-    report.findings.insert(report.findings.end(), values.begin(), values.end());
+    std::vector<Finding> values = ValueFindings(report.effective);
+    std::move(values.begin(), values.end(), std::back_inserter(report.findings));
 
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b)
@@ -102,11 +157,22 @@ std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::strin
         error = "cannot open '" + path + "': " + std::strerror(errno);
         return std::nullopt;
     }
-    CheckReport report = CheckSettings(in);
-    if (!report.complete)
+    std::string bytes;
+    std::array<char, 65536> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0)
+    {
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad())
     {
         error = "cannot read '" + path + "': the read failed after line " +
-                std::to_string(report.lines.size());
+                std::to_string(std::count(bytes.begin(), bytes.end(), '\n'));
+        return std::nullopt;
+    }
+    CheckReport report = CheckSettingsBytes(std::move(bytes));
+    if (!report.complete)
+    {
+        error = "cannot read '" + path + "': its lines do not fit in memory";
         return std::nullopt;
     }
     return report;

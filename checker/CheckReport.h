@@ -1,42 +1,45 @@
 #pragma once
 
+#include "checker/FileFindings.h"
 #include "checker/Finding.h"
 #include "settings/GlideSettings.h"
-#include "settings/LineScanner.h"
 
-#include <array>
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What vantrel-cfg finds in a settings file: every line the plug-in does not
 // apply as written, the values the plug-in ends up with and the exit status.
 
-struct EffectiveSetting
-{
-    float value = 0.0f;
-    std::size_t line = 0; // 0: the default
-
-    friend bool operator==(const EffectiveSetting&, const EffectiveSetting&) = default;
-};
-
 struct CheckReport
 {
-    std::vector<std::string> lines; // as read, without line feeds; lines[0] is line 1
-    std::vector<Finding> findings;  // in line order, file-wide ones first
-    std::array<EffectiveSetting, settingKeyNames.size()> effective{};
-    bool complete = true; // false when reading stopped before the end (a read error)
+    // Where a line lies in bytes, without its line end.
+    struct LineSpan
+    {
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
 
+    std::string bytes;               // the file as read, every byte of it
+    std::vector<LineSpan> lineSpans; // lineSpans[0] is line 1
+    std::vector<Finding> findings;   // in line order, file-wide ones first
+    EffectiveSettingsTable effective{};
+    bool complete = true; // false when the lines could not be held in memory
+
+    std::size_t LineCount() const { return lineSpans.size(); }
+    // Line lineNumber (from 1) as the plug-in's reader hands it over.
+    std::string_view Line(std::size_t lineNumber) const;
     GlideSettings EffectiveSettings() const;
     bool HasProblems() const; // anything ignored or changed
     int ExitStatus() const { return HasProblems() ? 1 : 0; }
 };
 
-// Reads a settings stream line by line with the plug-in's own reader.
-CheckReport CheckSettings(std::istream& in);
+// Judges a settings file's bytes with the plug-in's own splitter and reader,
+// line by line in one pass.
+CheckReport CheckSettingsBytes(std::string bytes);
 
-// Opens path as the plug-in does, for reading only. On failure returns
-// nothing and says why in error.
+// Opens path as the plug-in does, for reading only, and reads it once. On
+// failure returns nothing and says why in error.
 std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::string& error);

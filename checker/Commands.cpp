@@ -70,6 +70,13 @@ SettingsLookup FindSource(const Arguments& arguments, const StartingFolders& sta
 
 void PrintFolderLookedIn(const SettingsLookup& lookup, std::ostream& out)
 {
+    // A folder of the file's name is no file, whatever it holds.
+    if (IsFolder(lookup.file))
+    {
+        out << Utf8Of(lookup.file.filename()) << " is a folder, not a settings file, in\n  "
+            << Utf8Of(lookup.file.parent_path()) << "\n";
+        return;
+    }
     out << "There is no " << Utf8Of(lookup.file.filename()) << " in\n  "
         << Utf8Of(lookup.file.parent_path()) << "\n";
 }
@@ -275,12 +282,13 @@ std::string PictureRefusal(const std::string& picture, const std::string& settin
     return {};
 }
 
-int WritePicture(const Arguments& arguments, const GlideSettings& settings, std::ostream& out,
+int WritePicture(const Arguments& arguments, const CheckReport& report, std::ostream& out,
                  std::ostream& err)
 {
+    const GlideSettings settings = report.EffectiveSettings();
     std::ofstream picture(PathFromUtf8(arguments.svgPath), std::ios::out | std::ios::binary);
     picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}),
-                               GlideBreakLines(JudgeGlide(settings)));
+                               GlideBreakLines(JudgeGlide(settings)), FindingsSummary(report));
     picture.close();
     if (!picture)
     {
@@ -310,9 +318,8 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
         PrintFolderLookedIn(source, out);
         out << "so this previews the defaults, which the plug-in then uses.\n\n";
     }
-    std::istringstream nothing;
     const std::optional<CheckReport> report =
-        source.found ? ReadReport(file, out, err) : CheckSettings(nothing);
+        source.found ? ReadReport(file, out, err) : CheckSettingsBytes({});
     if (!report)
     {
         return exitCannotRun;
@@ -327,7 +334,7 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
             << "To see which, run: vantrel-cfg check " << (quote ? "\"" + file + "\"" : file)
             << "\n";
     }
-    return arguments.svgPath.empty() ? 0 : WritePicture(arguments, settings, out, err);
+    return arguments.svgPath.empty() ? 0 : WritePicture(arguments, *report, out, err);
 }
 
 } // namespace

@@ -13,19 +13,6 @@
 namespace
 {
 
-// The file's bytes again, its lines joined by line feeds: whether the last
-// line had one matters to no count here.
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines)
-    {
-        bytes += line;
-        bytes += '\n';
-    }
-    return bytes;
-}
-
 // Where the NUL tail starts: the NUL bytes and white space that end the
 // file, if a NUL is among them; without one, trailing white space is no tail.
 std::size_t TailStart(std::string_view bytes)
@@ -88,14 +75,24 @@ std::string BreakFix(SettingKey key, float value, GlideBreak broken)
 
 } // namespace
 
-std::optional<Finding> UnreadableAsText(const std::vector<std::string>& lines, bool anyApplied)
+GlideSettings SettingsOf(const EffectiveSettingsTable& effective)
 {
-    if (lines.empty() || anyApplied)
+    GlideSettings settings;
+    for (std::size_t key = 0; key < effective.size(); ++key)
+    {
+        SettingOf(settings, static_cast<SettingKey>(key)) = effective[key].value;
+    }
+    return settings;
+}
+
+std::optional<Finding> UnreadableAsText(std::string_view bytes, bool anyApplied)
+{
+    if (bytes.empty() || anyApplied)
     {
         return std::nullopt;
     }
-    const std::string bytes = Joined(lines);
-    const std::string_view text = std::string_view(bytes).substr(0, TailStart(bytes));
+    // Judged without a NUL tail, which a crash may add to any file.
+    const std::string_view text = bytes.substr(0, TailStart(bytes));
     if (const char* encoding = SixteenBitEncoding(text))
     {
         Finding finding = FileFinding(0, FindingKind::SixteenBitEncoding, Severity::Ignored,
@@ -114,17 +111,16 @@ std::optional<Finding> UnreadableAsText(const std::vector<std::string>& lines, b
                         std::string("this is not a text file") +
                             (text.starts_with("MZ") ? " (it is a Windows program or DLL)" : "") +
                             ": no setting in it applies");
-        finding.detail = std::to_string(controls) + " of its " + std::to_string(text.size()) +
-                         " bytes are control characters";
+        finding.detail = std::to_string(ControlBytes(bytes)) + " of its " +
+                         std::to_string(bytes.size()) + " bytes are control characters";
         finding.fix = "the settings file, Vantrel.cfg, is plain text: write it in Notepad";
         return finding;
     }
     return std::nullopt;
 }
 
-std::optional<Finding> NulTail(const std::vector<std::string>& lines)
+std::optional<Finding> NulTail(std::string_view bytes)
 {
-    const std::string bytes = Joined(lines);
     const std::size_t tail = TailStart(bytes);
     const auto nuls = static_cast<std::size_t>(
         std::count(bytes.begin() + static_cast<std::ptrdiff_t>(tail), bytes.end(), '\0'));
@@ -133,7 +129,7 @@ std::optional<Finding> NulTail(const std::vector<std::string>& lines)
         return std::nullopt;
     }
     // Line feeds inside the tail move its start to the first NUL's line.
-    const std::string_view before = std::string_view(bytes).substr(0, bytes.find('\0', tail));
+    const std::string_view before = bytes.substr(0, bytes.find('\0', tail));
     const auto line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     // The reader stops each line at its first NUL, so the tail reads as
     // nothing: it costs nothing.
@@ -171,13 +167,13 @@ std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size
     return finding;
 }
 
-std::vector<Finding> ValueFindings(const CheckReport& report)
+std::vector<Finding> ValueFindings(const EffectiveSettingsTable& effective)
 {
     std::vector<Finding> findings;
     std::array<bool, settingKeyNames.size()> breaks{};
     for (std::size_t key = 0; key < breaks.size(); ++key)
     {
-        const EffectiveSetting& setting = report.effective[key];
+        const EffectiveSetting& setting = effective[key];
         if (std::optional<Finding> breaker =
                 BreaksGlideFinding(static_cast<SettingKey>(key), setting.value, setting.line))
         {
@@ -185,7 +181,7 @@ std::vector<Finding> ValueFindings(const CheckReport& report)
             breaks[key] = true;
         }
     }
-    const GlideVerdict verdict = JudgeGlide(report.EffectiveSettings());
+    const GlideVerdict verdict = JudgeGlide(SettingsOf(effective));
     if (findings.empty() && verdict.FirstBroken() != nullptr)
     {
         Finding finding = FileFinding(0, FindingKind::BreaksGlide, Severity::Breaks,
@@ -205,10 +201,10 @@ std::vector<Finding> ValueFindings(const CheckReport& report)
     for (const auto& lift : lifts)
     {
         const auto key = static_cast<std::size_t>(lift.key);
-        if (report.effective[key].value < 0.0f && !breaks[key])
+        if (effective[key].value < 0.0f && !breaks[key])
         {
             findings.push_back(FileFinding(
-                report.effective[key].line, FindingKind::LiftTheOtherWay, Severity::Note,
+                effective[key].line, FindingKind::LiftTheOtherWay, Severity::Note,
                 "a negative " + std::string(KeyName(lift.key)) + " " + lift.what + ": a fall of " +
                     PlayerNumberText(standardFallVelocity.z) + " becomes " +
                     PlayerNumberText(verdict.bands[lift.band].velocity.z)));

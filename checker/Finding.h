@@ -17,12 +17,14 @@ enum class FindingKind
     ByteOrderMark,       // an invisible mark at the start of the file
     DisabledSetting,     // a line that begins with #, ;, -- or another format's comment mark
     NonBreakingSpace,    // a space pasted from a web page that is no white space
+    InvisibleCharacter,  // Ctrl-Z, a zero-width space or full-width digits
+    LoneNumber,          // a number with no key, often wrapped from the line above
     SectionHeader,       // [Glide]
     QuotedNumber,        // Forward_Speed "7"
     NotANumberWord,      // inf or nan where a number should be
     NoNumber,            // no number after the key
     TokenTooLong,        // the first word is over maxKeyTokenLength characters
-    UnknownKey,          // a number, but the word before it names no setting
+    UnknownKey,          // a word that names no setting
     OutOfRange,          // too large for the plug-in to hold
     ZeroFallingSpeed,    // refused: the descent is divided by it
     CommentedOutSetting, // a comment that would be a setting without its "//"

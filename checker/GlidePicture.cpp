@@ -1,5 +1,6 @@
 #include "checker/GlidePicture.h"
 
+#include "checker/LineText.h"
 #include "checker/NumberText.h"
 #include "checker/Preview.h"
 #include "gameworld/GameWorld.h"
@@ -46,7 +47,7 @@ PlotSeries Curve(const Flight& flight, std::string name, const char* colour, boo
 } // namespace
 
 std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
-                            const std::string& breakage)
+                            const std::string& breakage, const std::string& findings)
 {
     Plot plot;
     plot.title = "A glide from " + NumberText(flightStartAltitude) +
@@ -54,6 +55,14 @@ std::string GlidePictureSvg(const Flight& player, const Flight& defaults,
     if (!breakage.empty())
     {
         plot.warnings.push_back("These settings break the glide:\n" + breakage);
+    }
+    if (!findings.empty())
+    {
+        // The summary begins a sentence of the report; here it follows one.
+        std::string summary = findings;
+        summary[0] = LowerAscii(summary[0]);
+        plot.warnings.push_back("The settings file: " + summary +
+                                "; vantrel-cfg check says which and why.");
     }
     plot.xLabel = "horizontal distance (game units)";
     plot.yLabel = "altitude (game units)";

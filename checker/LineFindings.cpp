@@ -4,6 +4,8 @@
 #include "checker/LineText.h"
 #include "checker/NumberText.h"
 #include "checker/VisibleText.h"
+#include "settings/DecimalNumber.h"
+#include "settings/SettingsApply.h"
 
 #include <algorithm>
 #include <array>
@@ -106,7 +108,7 @@ KeyGuess GuessKey(const LineContext& context)
 
 // What to say of a token that is no key, after the headline, and what to
 // write; unguessed is the fix when no key is near.
-void AdviseOnKey(const KeyGuess& guess, Finding& finding, const char* unguessed)
+void AdviseOnKey(const KeyGuess& guess, Finding& finding, const std::string& unguessed)
 {
     switch (guess.hint)
     {
@@ -130,13 +132,57 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding, const char* unguessed)
     OfferRebuilt(finding, guess.line);
 }
 
+constexpr const char* theKeys =
+    "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed";
+
+// A word near none of the keys, such as another mod's or the game's own
+// setting ("bEnableGlide"): it is said to be none of this plug-in's.
+std::string NoKeyHeadline(std::string_view word, KeyHint hint)
+{
+    return Quoted(word) + (hint == KeyHint::None ? " is no key of Vantrel" : " is no key");
+}
+
 bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings)
 {
+    const KeyGuess guess = GuessKey(context);
     Finding finding = LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
-                                  Quoted(context.scanned.token) + " is no key");
-    AdviseOnKey(GuessKey(context), finding,
-                "the keys are Forward_Speed, Falling_Speed, LiftUp_Speed and LiftDown_Speed");
+                                  NoKeyHeadline(context.scanned.token, guess.hint));
+    AdviseOnKey(guess, finding, theKeys);
     return Settle(findings, std::move(finding));
+}
+
+// "7.5" alone, most often the end of the line above, wrapped by an editor
+// or a forum post.
+bool DetectLoneNumber(const LineContext& context, std::vector<Finding>& findings)
+{
+    const ScannedLine& scanned = context.scanned;
+    const std::string_view token = scanned.token;
+    if ((scanned.verdict != LineVerdict::NoNumber && scanned.verdict != LineVerdict::UnknownKey) ||
+        DecimalNumberLength(token) != token.size())
+    {
+        return false;
+    }
+    const ScannedLine above = ScanSettingsLine(context.previous);
+    const bool keyAbove = above.verdict == LineVerdict::NoNumber && IsBlank(above.rest) &&
+                          SuggestKey(above.token).hint == KeyHint::Exact;
+    if (keyAbove)
+    {
+        Finding finding = LineFinding(context, FindingKind::LoneNumber, Severity::Ignored,
+                                      "a number alone does nothing: it belongs after " +
+                                          std::string(above.token) + " on line " +
+                                          std::to_string(context.lineNumber - 1),
+                                      "join the two lines into one");
+        Offer(finding, std::string(above.token) + " " + std::string(TrimLeft(context.text)));
+        return Settle(findings, std::move(finding));
+    }
+    return Settle(findings,
+                  LineFinding(context, FindingKind::LoneNumber, Severity::Ignored,
+                              context.lineNumber > 1
+                                  ? "a number alone does nothing: did it belong to line " +
+                                        std::to_string(context.lineNumber - 1) + "?"
+                                  : "a number alone does nothing: a setting needs its key",
+                              "write the key and the number on one line, as in " +
+                                  DefaultSettingText(SettingKey::Forward_Speed)));
 }
 
 bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findings)
@@ -172,12 +218,19 @@ constexpr std::array<std::string_view, 10> quoteMarks = {
 
 std::string WithoutQuotes(std::string_view text)
 {
-    std::string kept(text);
-    for (const std::string_view mark : quoteMarks)
+    std::string kept;
+    for (std::size_t i = 0; i < text.size();)
     {
-        for (std::size_t at = kept.find(mark); at != std::string::npos; at = kept.find(mark, at))
+        const std::string_view from = text.substr(i);
+        const auto mark = std::find_if(quoteMarks.begin(), quoteMarks.end(),
+                                       [from](std::string_view m) { return from.starts_with(m); });
+        if (mark != quoteMarks.end())
         {
-            kept.erase(at, mark.size());
+            i += mark->size();
+        }
+        else
+        {
+            kept += text[i++];
         }
     }
     return kept;
@@ -212,7 +265,11 @@ bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& find
     Finding finding = LineFinding(context, FindingKind::NotANumberWord, Severity::Ignored,
                                   Quoted(value) + " is not a number to the plug-in, so it skips "
                                                   "the line",
-                                  "write a plain number, such as 1000");
+                                  "write a plain number");
+    if (const std::optional<SettingKey> key = SuggestKey(context.scanned.token).key)
+    {
+        finding.fix += ", as in " + DefaultSettingText(*key);
+    }
     return Settle(findings, std::move(finding));
 }
 
@@ -234,8 +291,23 @@ bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
     {
         headline = Quoted(next) + " after " + Quoted(scanned.token) + " is not a number";
     }
+    // A word cut short by a zero byte is the cut's to speak of.
+    const bool cut = context.text.size() < context.line.size() &&
+                     context.line.find('\0') != std::string_view::npos;
+    if (guess.hint == KeyHint::None && SuggestKey(scanned.token).hint != KeyHint::Exact && !cut)
+    {
+        // "bEnableGlide=1": the word before any separator is what names no key.
+        const std::size_t separator = scanned.token.find_first_of("=:");
+        const std::string_view word =
+            separator == 0 ? scanned.token : scanned.token.substr(0, separator);
+        return Settle(findings, LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
+                                            NoKeyHeadline(word, KeyHint::None), theKeys));
+    }
     Finding finding = LineFinding(context, FindingKind::NoNumber, Severity::Ignored, headline);
-    AdviseOnKey(guess, finding, "write a number such as 2, -0.5 or 1.5e1 after the key");
+    const std::optional<SettingKey> key = SuggestKey(scanned.token).key;
+    AdviseOnKey(guess, finding,
+                key ? "write a number after the key, as in " + DefaultSettingText(*key)
+                    : std::string("write a number after the key"));
     return Settle(findings, std::move(finding));
 }
 
@@ -305,11 +377,13 @@ bool DetectNumber(const LineContext& context, std::vector<Finding>& findings)
 // The rows, in the order they run. The line's own verdict first, from the
 // scan; then what the number says on an applied line; then what else the
 // line holds.
-constexpr std::array<LineDetectorRow, 21> lineDetectors = {{
+constexpr std::array<LineDetectorRow, 23> lineDetectors = {{
     {DetectCutAtNul, true, {}},
     {DetectByteOrderMark, false, {}},
     {DetectDisabledSetting, false, {}},
     {DetectNonBreakingSpace, false, {}},
+    {DetectInvisibleCharacters, false, {}},
+    {DetectLoneNumber, false, {}},
     {DetectSectionHeader, false, LineVerdict::NoNumber},
     {DetectQuotedNumber, false, LineVerdict::NoNumber},
     {DetectNotANumberWord, false, LineVerdict::NoNumber},
@@ -331,11 +405,12 @@ constexpr std::array<LineDetectorRow, 21> lineDetectors = {{
 
 } // namespace
 
-LineContext LineContextFor(std::size_t lineNumber, std::string_view line)
+LineContext LineContextFor(std::size_t lineNumber, std::string_view line, std::string_view previous)
 {
     LineContext context;
     context.lineNumber = lineNumber;
     context.line = line;
+    context.previous = previous;
     // The plug-in scans up to the first NUL byte.
     context.text = line.substr(0, line.find('\0'));
     context.byteOrderMark = lineNumber == 1 && context.text.starts_with(utf8ByteOrderMark);
@@ -403,6 +478,12 @@ void OfferRebuilt(Finding& finding, const std::string& line)
     {
         Offer(finding, line);
     }
+}
+
+std::string DefaultSettingText(SettingKey key)
+{
+    GlideSettings defaults;
+    return std::string(KeyName(key)) + " " + NumberText(SettingOf(defaults, key)) + ", its default";
 }
 
 std::string SettingText(const ScannedLine& scanned)

@@ -20,9 +20,11 @@ struct LineContext
                            // without a leading mark, so that the rows see the line as meant
     ScannedLine scanned;   // ScanSettingsLine(text); the views point into text
     bool byteOrderMark = false;
+    std::string_view previous; // the text of the line before; empty on line 1
 };
 
-LineContext LineContextFor(std::size_t lineNumber, std::string_view line);
+LineContext LineContextFor(std::size_t lineNumber, std::string_view line,
+                           std::string_view previous = {});
 
 // Which finding wins on a line: the rows run in table order, each only on
 // the verdict it speaks of. Every "also" row runs. Of the other rows, the
@@ -56,6 +58,10 @@ std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& lin
 // instead.
 void OfferRebuilt(Finding& finding, const std::string& line);
 
+// "Forward_Speed 4, its default": an example for a fix that never breaks the
+// glide.
+std::string DefaultSettingText(SettingKey key);
+
 // "Forward_Speed 2": the key and the number as the line has them.
 std::string SettingText(const ScannedLine& scanned);
 
@@ -69,6 +75,10 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
 bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& findings);
 bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& findings);
 bool DetectCutAtNul(const LineContext& context, std::vector<Finding>& findings);
+
+// The row for characters that are not what they look like: invisible ones
+// (Ctrl-Z, a zero-width space) and full-width digits (InvisibleFindings.cpp).
+bool DetectInvisibleCharacters(const LineContext& context, std::vector<Finding>& findings);
 
 // Readers for an applied line whose number the plug-in reads otherwise than
 // written (NumberFindings.cpp): each looks at the number the plug-in read and

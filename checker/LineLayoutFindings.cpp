@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";"
 // format: "#", ";", "--", "'", "/*", a single "/", or the word REM.
 std::string_view LineCommentMarker(std::string_view token)
 {
-    if (EditDistanceIgnoringCase(token, "REM") == 0)
+    if (token.size() == 3 && EditDistanceIgnoringCase(token, "REM") == 0)
     {
         return token;
     }
@@ -42,6 +42,14 @@ std::string_view LineCommentMarker(std::string_view token)
         }
     }
     return {};
+}
+
+// The comment mark that begins the first word of text, looking no further
+// than the longest mark, so that a long word costs no more than a short one.
+std::string_view CommentMarkerAt(std::string_view text)
+{
+    constexpr std::size_t longestMark = 3; // REM
+    return LineCommentMarker(FirstWordOf(text.substr(0, longestMark + 1)));
 }
 
 // Where a remark begins in what follows the number: at "#" or ";" anywhere,
@@ -60,7 +68,7 @@ std::size_t TrailingCommentStart(std::string_view after)
             continue;
         }
         const std::string_view word = after.substr(i);
-        const std::string_view marker = LineCommentMarker(FirstWordOf(word));
+        const std::string_view marker = CommentMarkerAt(word);
         if (word.starts_with("//") || (!marker.empty() && marker != "/"))
         {
             return i;
@@ -86,16 +94,26 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
 {
     constexpr std::string_view keyCharacters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
-    const std::size_t nameStart = word.find_first_of(keyCharacters);
-    const std::string_view before = word.substr(0, nameStart);
-    if (nameStart == std::string_view::npos ||
-        std::any_of(before.begin(), before.end(),
-                    [](char c) { return IsDigit(c) || IsSettingsWhiteSpace(c); }))
+    const auto isKeyCharacter = [keyCharacters](char c)
+    { return keyCharacters.find(c) != std::string_view::npos; };
+    // Only marks such as "(" before the key, and nothing past the word: a
+    // search that ran on over the rest of the line for every word would cost
+    // a long line the square of its length.
+    std::size_t nameStart = 0;
+    while (nameStart < word.size() && !isKeyCharacter(word[nameStart]) &&
+           !IsDigit(word[nameStart]) && !IsSettingSeparator(word[nameStart]))
+    {
+        ++nameStart;
+    }
+    if (nameStart == word.size() || !isKeyCharacter(word[nameStart]))
     {
         return std::nullopt;
     }
-    const std::size_t nameEnd =
-        std::min(word.find_first_not_of(keyCharacters, nameStart), word.size());
+    std::size_t nameEnd = nameStart;
+    while (nameEnd < word.size() && isKeyCharacter(word[nameEnd]))
+    {
+        ++nameEnd;
+    }
     const KeySuggestion name = SuggestKey(word.substr(nameStart, nameEnd - nameStart));
     if (name.hint != KeyHint::Exact && name.hint != KeyHint::Case)
     {
@@ -106,7 +124,12 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
         valueStart < word.size() && (word[valueStart] == '=' || word[valueStart] == ':');
     valueStart += separator ? 1 : 0;
     const std::string key = std::string(KeyName(*name.key)) + " ";
-    const std::string candidate = key + std::string(word.substr(valueStart));
+    // The number is in the word that follows; the rest of the line is not
+    // needed to read it.
+    const std::size_t numberAt = valueStart + RunAt(word, valueStart, IsSettingsWhiteSpace);
+    const std::string candidate =
+        key + std::string(word.substr(valueStart, numberAt - valueStart +
+                                                      RunAt(word, numberAt, IsNotWhiteSpace)));
     const ScannedLine scanned = ScanSettingsLine(candidate);
     if (scanned.verdict != LineVerdict::Applied)
     {
@@ -211,6 +234,53 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
                                         std::move(headline)));
 }
 
+namespace
+{
+
+// A later setting on a line, which does nothing, said in headline, with the
+// line that would apply it and what it would do to the glide there.
+void AddLaterSetting(const LineContext& context, const LaterSetting& later, std::string headline,
+                     std::vector<Finding>& findings)
+{
+    Finding finding =
+        LineFinding(context, FindingKind::LaterSetting, Severity::Ignored, std::move(headline));
+    // On a line of its own the number keeps its own troubles: "1,000" is
+    // still 1 there, so the fix offers the readings, never a silent 1.
+    if (const std::optional<Finding> trouble = OwnTrouble(context.lineNumber, later.moved))
+    {
+        finding.detail = "on a line of its own: " + trouble->headline;
+        finding.write = trouble->write;
+        finding.fix = finding.write.empty() ? trouble->fix : "";
+    }
+    else
+    {
+        finding.fix = "put it on a line of its own";
+        Offer(finding, later.line);
+    }
+    findings.push_back(std::move(finding));
+    const ScannedLine alone = ScanSettingsLine(later.line);
+    if (std::optional<Finding> breaker =
+            BreaksGlideFinding(alone.key, alone.value, context.lineNumber))
+    {
+        breaker->detail = "once " + later.line + " is on a line of its own";
+        findings.push_back(std::move(*breaker));
+    }
+}
+
+// The marks a player lists settings with as readily as with a comma; a key
+// right after one of them was meant to set something.
+bool ListsSettings(std::string_view marker)
+{
+    return marker == ";" || marker == "#" || marker == "//";
+}
+
+std::string_view RemarkMarker(std::string_view remark)
+{
+    return remark.starts_with("//") ? remark.substr(0, 2) : CommentMarkerAt(remark);
+}
+
+} // namespace
+
 // "Forward_Speed 6 Falling_Speed 2": the plug-in reads one key and one number
 // per line and ignores the rest, so every later key and number does nothing.
 bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findings)
@@ -221,53 +291,56 @@ bool DetectLaterSettings(const LineContext& context, std::vector<Finding>& findi
     for (std::optional<LaterSetting> later; (later = NextLaterSetting(after, i)); i += later->end)
     {
         const std::string shown = later->respelt ? later->written : later->moved;
-        Finding finding =
-            LineFinding(context, FindingKind::LaterSetting, Severity::Ignored,
-                        "one setting per line: " + Quoted(shown) + " after the first does nothing");
-        // On a line of its own the number keeps its own troubles: "1,000" is
-        // still 1 there, so the fix offers the readings, never a silent 1.
-        if (const std::optional<Finding> trouble = OwnTrouble(context.lineNumber, later->moved))
-        {
-            finding.detail = "on a line of its own: " + trouble->headline;
-            finding.write = trouble->write;
-            finding.fix = finding.write.empty() ? trouble->fix : "";
-        }
-        else
-        {
-            finding.fix = "put it on a line of its own";
-            Offer(finding, later->line);
-        }
-        findings.push_back(std::move(finding));
-        const ScannedLine alone = ScanSettingsLine(later->line);
-        if (std::optional<Finding> breaker =
-                BreaksGlideFinding(alone.key, alone.value, context.lineNumber))
-        {
-            breaker->detail = "once " + later->line + " is on a line of its own";
-            findings.push_back(std::move(*breaker));
-        }
+        AddLaterSetting(context, *later,
+                        "one setting per line: " + Quoted(shown) + " after the first does nothing",
+                        findings);
     }
     return false;
 }
 
-// "Forward_Speed 6 # Falling_Speed 2": the player wrote a remark, and what is
-// in it does nothing, as meant; a note says so, in case the mark was meant
-// to list settings ("6; Falling_Speed 2"), and never offers to switch it on.
+// "Forward_Speed 7.5; Falling_Speed 3": after a line's setting, a key right
+// after ";", "#" or "//" was listed, not remarked on, and it does nothing.
+// Any other setting in a remark does nothing, as meant; a note says so, and
+// never offers to switch it on. A remark after "//" is the player's own.
 bool DetectSettingInRemark(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view after = AfterSetting(context);
     const std::size_t start = TrailingCommentStart(after);
-    if (start == std::string_view::npos || after.substr(start).starts_with("//"))
+    if (start == std::string_view::npos)
     {
         return false;
     }
     const std::string_view remark = after.substr(start);
+    bool listed = false;
+    for (std::string_view rest = remark; context.scanned.verdict == LineVerdict::Applied;)
+    {
+        const std::string_view marker = RemarkMarker(rest);
+        const std::string_view body = TrimLeft(rest.substr(marker.size()));
+        const std::optional<LaterSetting> later =
+            ListsSettings(marker) ? ReadLaterSetting(body) : std::nullopt;
+        if (!later)
+        {
+            break;
+        }
+        const std::string shown = later->respelt ? later->written : later->moved;
+        AddLaterSetting(context, *later,
+                        "one setting per line: " + Quoted(shown) + " after the \"" +
+                            std::string(marker) + "\" does nothing",
+                        findings);
+        listed = true;
+        rest = TrimLeft(body.substr(later->end));
+    }
+    if (listed || remark.starts_with("//"))
+    {
+        return false;
+    }
     std::size_t from = 0;
     if (const std::optional<LaterSetting> later = NextLaterSetting(remark, from))
     {
         Finding finding =
             LineFinding(context, FindingKind::SettingInRemark, Severity::Note,
-                        "after the \"" + std::string(LineCommentMarker(FirstWordOf(remark))) +
-                            "\", " + Quoted(later->written) + " is a remark: it does nothing");
+                        "after the \"" + std::string(CommentMarkerAt(remark)) + "\", " +
+                            Quoted(later->written) + " is a remark: it does nothing");
         finding.detail = "if it is meant as a setting, put it on a line of its own";
         findings.push_back(std::move(finding));
     }
@@ -286,15 +359,14 @@ bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& fi
         return false;
     }
     const bool utf8 = text.find(utf8NonBreakingSpace) != std::string_view::npos;
-    // Each one a space: the UTF-8 form loses its first byte, then every A0
-    // byte becomes a space.
-    std::string candidate(text);
-    for (std::size_t at = candidate.find(utf8NonBreakingSpace); at != std::string::npos;
-         at = candidate.find(utf8NonBreakingSpace, at))
+    // Each one a space, in the UTF-8 form (C2 A0) or the 8-bit one (A0).
+    std::string candidate;
+    for (std::size_t i = 0; i < text.size(); ++i)
     {
-        candidate.erase(at, 1);
+        const bool pair = text.substr(i).starts_with(utf8NonBreakingSpace);
+        candidate += pair || text[i] == '\xA0' ? ' ' : text[i];
+        i += pair ? 1 : 0;
     }
-    std::replace(candidate.begin(), candidate.end(), '\xA0', ' ');
     const ScannedLine meant = ScanSettingsLine(candidate);
     if (meant.verdict != LineVerdict::Applied)
     {
@@ -319,6 +391,8 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
     const std::size_t readUpTo = scanned.token.empty() ? 0 : StartIn(text, scanned.rest);
     std::size_t hidden = 0;
     std::string unread = "it never reads";
+    // A few show what happened; a file of thousands would drown the report.
+    constexpr std::size_t shownAtMost = 3;
     bool costs = false;
     for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;)
     {
@@ -327,7 +401,11 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
         const std::string_view segment = text.substr(start, next - start);
         if (start >= readUpTo && !IsBlank(segment))
         {
-            unread += (hidden++ == 0 ? " " : ", ") + Quoted(segment);
+            if (hidden < shownAtMost)
+            {
+                unread += (hidden == 0 ? " " : ", ") + Quoted(segment);
+            }
+            ++hidden;
             const LineVerdict verdict = ScanSettingsLine(segment).verdict;
             costs = costs || (verdict != LineVerdict::Blank && verdict != LineVerdict::Comment);
         }
@@ -344,6 +422,10 @@ bool DetectBareCarriageReturn(const LineContext& context, std::vector<Finding>& 
                                   costs ? "save with Windows line ends (Notepad++: Edit > EOL "
                                           "Conversion > Windows)"
                                         : "");
+    if (hidden > shownAtMost)
+    {
+        unread += " and " + std::to_string(hidden - shownAtMost) + " more";
+    }
     finding.detail = std::move(unread);
     findings.push_back(std::move(finding));
     return false;

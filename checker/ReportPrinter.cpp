@@ -8,6 +8,8 @@
 #include <iomanip>
 #include <map>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -20,41 +22,14 @@ constexpr std::size_t maxShownPerKind = 5;
 
 std::string CheckVerdict(const CheckReport& report)
 {
-    // A line counts once, under the worst of its findings.
-    std::map<std::size_t, Severity> worst;
-    for (const Finding& finding : report.findings)
-    {
-        Severity& severity = worst.try_emplace(finding.lineNumber, finding.severity).first->second;
-        severity = std::max(severity, finding.severity);
-    }
-    if (worst.contains(0) && worst.at(0) == Severity::Ignored)
-    {
-        return "Nothing in this file is applied: see below.";
-    }
-    if (std::all_of(report.lines.begin(), report.lines.end(), IsBlank))
-    {
-        return "The file is empty: the plug-in uses its defaults.";
-    }
-    // Beyond a file that cannot be read, the whole file's finding is that the
-    // values break the glide together: it is no line of the file.
-    std::string summary = worst.contains(0) ? "Together the settings break the glide" : "";
-    for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
-    {
-        const auto n = static_cast<std::size_t>(std::count_if(
-            worst.begin(), worst.end(),
-            [severity](const auto& line) { return line.first != 0 && line.second == severity; }));
-        if (n == 0)
-        {
-            continue;
-        }
-        summary += summary.empty() ? "" : ", ";
-        summary += std::to_string(n) + (n == 1 ? " line " : " lines ");
-        summary += severity == Severity::Breaks ? (n == 1 ? "breaks the glide" : "break the glide")
-                                                : std::string(SeverityLabel(severity));
-    }
+    const std::string summary = FindingsSummary(report);
     if (!summary.empty())
     {
         return summary + ": see below.";
+    }
+    if (IsBlank(report.bytes))
+    {
+        return "The file is empty: the plug-in uses its defaults.";
     }
     const bool anyApplied =
         std::any_of(report.effective.begin(), report.effective.end(),
@@ -66,46 +41,130 @@ std::string CheckVerdict(const CheckReport& report)
 namespace
 {
 
-// The line as the player sees it in an editor: without the mark at the
-// start of the file, and up to a line break that only the plug-in misses.
-std::string ShownLine(const CheckReport& report, std::size_t lineNumber)
+// The widest line a console of 80 columns shows without wrapping it: one of
+// 80 fills the row and the console adds a blank one after it.
+constexpr std::size_t screenWidth = 79;
+
+// A player's quoted text cut to columns, "..." before its closing quote;
+// its length in bytes, when shown, follows it as words of its own.
+std::string CutQuoted(std::string_view word, std::size_t columns)
 {
-    std::string_view line = report.lines[lineNumber - 1];
+    constexpr std::string_view cutMark = "...\"";
+    std::string cut;
+    for (std::size_t i = 0; i < word.size() && Columns(cut) + 1 + cutMark.size() <= columns;)
+    {
+        // A whole character at a time.
+        std::size_t length = 1;
+        while (i + length < word.size() &&
+               (static_cast<unsigned char>(word[i + length]) & 0xC0) == 0x80)
+        {
+            ++length;
+        }
+        cut += word.substr(i, length);
+        i += length;
+    }
+    if (cut.ends_with("..."))
+    {
+        cut.resize(cut.size() - 3);
+    }
+    return cut + std::string(cutMark);
+}
+
+// text after the prefix shown (its columns those of prefix), wrapped at the
+// spaces between words onto lines that begin with next. A player's quoted
+// text is one word, never broken; one longer than a line is cut to fit,
+// unless it is a line to write, which stands alone whole.
+void PrintWrapped(std::ostream& out, std::string_view prefix, std::string_view shownPrefix,
+                  std::string_view text, std::string_view next = "    ", bool cutQuoted = true)
+{
+    std::vector<std::string_view> words;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+    {
+        if (i == text.size() || (text[i] == ' ' && !quoted))
+        {
+            if (i > start)
+            {
+                words.push_back(text.substr(start, i - start));
+            }
+            start = i + 1;
+        }
+        else if (text[i] == '"')
+        {
+            quoted = !quoted;
+        }
+    }
+    out << shownPrefix;
+    std::size_t column = Columns(prefix);
+    bool lineEmpty = true;
+    for (std::string_view word : words)
+    {
+        std::string cut;
+        if (cutQuoted && word.starts_with('"') && Columns(word) > screenWidth - Columns(next))
+        {
+            cut = CutQuoted(word, screenWidth - std::max(Columns(next), lineEmpty ? column : 0));
+            word = cut;
+        }
+        const std::size_t width = Columns(word);
+        if (!lineEmpty && column + 1 + width > screenWidth)
+        {
+            out << "\n" << next;
+            column = Columns(next);
+            lineEmpty = true;
+        }
+        out << (lineEmpty ? "" : " ") << word;
+        column += (lineEmpty ? 0 : 1) + width;
+        lineEmpty = false;
+    }
+    out << "\n";
+}
+
+// The line as the player sees it in an editor: without the mark at the
+// start of the file, and up to a line break that only the plug-in misses;
+// cut to fit the screen after label.
+std::string ShownLine(const CheckReport& report, std::size_t lineNumber, std::size_t label)
+{
+    std::string_view line = report.Line(lineNumber);
     if (lineNumber == 1 && line.starts_with(utf8ByteOrderMark))
     {
         line.remove_prefix(utf8ByteOrderMark.size());
     }
+    const std::size_t room = screenWidth - label;
     const std::size_t cr = line.find('\r');
     if (cr != std::string_view::npos && cr + 1 < line.size())
     {
-        return Quoted(line.substr(0, cr)) + " and more";
+        constexpr std::string_view more = " and more";
+        return QuotedWithin(line.substr(0, cr), room - more.size()) + std::string(more);
     }
-    return Quoted(line);
+    return QuotedWithin(line, room);
 }
 
 void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle& style)
 {
     constexpr std::string_view colours[] = {Colour::Cyan, Colour::Yellow, Colour::Red, Colour::Red};
-    out << "  "
-        << style.Paint(std::string(SeverityLabel(finding.severity)) + ":",
-                       colours[static_cast<std::size_t>(finding.severity)])
-        << " " << finding.headline << "\n";
+    const std::string label = std::string(SeverityLabel(finding.severity)) + ":";
+    PrintWrapped(out, "  " + label + " ",
+                 "  " + style.Paint(label, colours[static_cast<std::size_t>(finding.severity)]) +
+                     " ",
+                 finding.headline);
     if (!finding.detail.empty())
     {
-        out << "    " << finding.detail << "\n";
+        PrintWrapped(out, "    ", "    ", finding.detail);
     }
     if (!finding.fix.empty())
     {
-        out << "  fix: " << finding.fix << "\n";
+        PrintWrapped(out, "  fix: ", "  fix: ", finding.fix);
     }
     if (!finding.write.empty())
     {
-        out << "  " << style.Paint("write:", Colour::Green);
+        std::string lines;
         for (std::size_t i = 0; i < finding.write.size(); ++i)
         {
-            out << (i == 0 ? " " : " or ") << Quoted(finding.write[i]);
+            lines += (i == 0 ? "" : " or ") + Quoted(finding.write[i]);
         }
-        out << "\n";
+        PrintWrapped(out, "  write: ", "  " + style.Paint("write:", Colour::Green) + " ", lines,
+                     "    ", false);
     }
 }
 
@@ -129,10 +188,12 @@ void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalS
             // No blank lines between them: the indent sets the lines apart,
             // and a short report fits a console window.
             shownLine = finding.lineNumber;
-            out << style.Paint(shownLine == 0 ? "whole file:"
-                                              : "line " + std::to_string(shownLine) + ":",
-                               Colour::Bold);
-            out << (shownLine == 0 ? std::string() : " " + ShownLine(report, shownLine)) << "\n";
+            const std::string label =
+                shownLine == 0 ? "whole file:" : "line " + std::to_string(shownLine) + ":";
+            out << style.Paint(label, Colour::Bold);
+            out << (shownLine == 0 ? std::string()
+                                   : " " + ShownLine(report, shownLine, label.size() + 1))
+                << "\n";
         }
         PrintFinding(out, finding, style);
     }
@@ -145,6 +206,39 @@ void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalS
 }
 
 } // namespace
+
+std::string FindingsSummary(const CheckReport& report)
+{
+    // A line counts once, under the worst of its findings.
+    std::map<std::size_t, Severity> worst;
+    for (const Finding& finding : report.findings)
+    {
+        Severity& severity = worst.try_emplace(finding.lineNumber, finding.severity).first->second;
+        severity = std::max(severity, finding.severity);
+    }
+    if (worst.contains(0) && worst.at(0) == Severity::Ignored)
+    {
+        return "Nothing in this file is applied";
+    }
+    // Beyond a file that cannot be read, the whole file's finding is that the
+    // values break the glide together: it is no line of the file.
+    std::string summary = worst.contains(0) ? "Together the settings break the glide" : "";
+    for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
+    {
+        const auto n = static_cast<std::size_t>(std::count_if(
+            worst.begin(), worst.end(),
+            [severity](const auto& line) { return line.first != 0 && line.second == severity; }));
+        if (n == 0)
+        {
+            continue;
+        }
+        summary += summary.empty() ? "" : ", ";
+        summary += std::to_string(n) + (n == 1 ? " line " : " lines ");
+        summary += severity == Severity::Breaks ? (n == 1 ? "breaks the glide" : "break the glide")
+                                                : std::string(SeverityLabel(severity));
+    }
+    return summary;
+}
 
 void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
 {
@@ -176,8 +270,18 @@ void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::s
 void PrintCheckedFile(std::ostream& out, const CheckReport& report, const std::string& path,
                       const TerminalStyle& style)
 {
-    out << "Checking " << path << " (" << report.lines.size()
-        << (report.lines.size() == 1 ? " line" : " lines") << ")\n";
+    const std::string lines =
+        std::to_string(report.LineCount()) + (report.LineCount() == 1 ? " line" : " lines");
+    // A path too long to share a line stands on one of its own, where a
+    // console that wraps it still keeps it whole.
+    if (Columns("Checking " + path + " (" + lines + ")") <= screenWidth)
+    {
+        out << "Checking " << path << " (" << lines << ")\n";
+    }
+    else
+    {
+        out << "Checking this file (" << lines << "):\n" << path << "\n";
+    }
     PrintFindings(out, report, style);
     PrintEffectiveValues(out, report);
 }

@@ -18,5 +18,9 @@ void PrintCheckedFile(std::ostream& out, const CheckReport& report, const std::s
 // The file's verdict in one line: "OK: ..." or what is wrong, in short.
 std::string CheckVerdict(const CheckReport& report);
 
+// What the file holds that is not applied as written, or breaks the glide,
+// in a few words ("2 lines ignored, 1 line changed"); empty when nothing.
+std::string FindingsSummary(const CheckReport& report);
+
 // The four values the plug-in will use and where each comes from.
 void PrintEffectiveValues(std::ostream& out, const CheckReport& report);

@@ -178,7 +178,7 @@ const std::vector<Case> cases = {
      0},
     // A setting inside a remark after the number is off, as its writer meant.
     {"SettingsInTrailingRemarksAreNotes",
-     "Forward_Speed 6 # Falling_Speed 2\nFalling_Speed 2; LiftUp_Speed 12\n"
+     "Forward_Speed 6 # was Falling_Speed 2\nFalling_Speed 2 ; the old LiftUp_Speed 12\n"
      "LiftUp_Speed 12 -- LiftDown_Speed 3\nLiftDown_Speed 3 'Forward_Speed 1'\n",
      {{1, Kind::SettingInRemark, Severity::Note, {}, "after the \"#\", \"Falling_Speed 2\""},
       {2, Kind::SettingInRemark, Severity::Note, {}, "after the \";\", \"LiftUp_Speed 12\""},
@@ -189,6 +189,17 @@ const std::vector<Case> cases = {
       {Key::LiftUp_Speed, 12.0f, 3},
       {Key::LiftDown_Speed, 3.0f, 4}},
      0},
+    // A key right after ";", "#" or "//" was listed, and does nothing.
+    {"SettingsListedAfterRemarkMarksAreIgnored",
+     "Forward_Speed 7.5; Falling_Speed 3\nFalling_Speed 2 #LiftUp_Speed 12; LiftDown_Speed 3\n"
+     "LiftUp_Speed 12 // LiftDown_Speed -1e5\n",
+     {{1, Kind::LaterSetting, Severity::Ignored, {"Falling_Speed 3"}, "after the \";\" does"},
+      {2, Kind::LaterSetting, Severity::Ignored, {"LiftUp_Speed 12"}, "after the \"#\" does"},
+      {2, Kind::LaterSetting, Severity::Ignored, {"LiftDown_Speed 3"}, "after the \";\" does"},
+      {3, Kind::LaterSetting, Severity::Ignored, {"LiftDown_Speed -1e5"}, "after the \"//\""},
+      {3, Kind::BreaksGlide, Severity::Breaks, {}, "once LiftDown_Speed -1e5 is on a line"}},
+     {{Key::Forward_Speed, 7.5f, 1}, {Key::Falling_Speed, 2.0f, 2}, {Key::LiftUp_Speed, 12.0f, 3}},
+     1},
     {"SettingsAfterRemAndBlockCommentAreNotes",
      "Forward_Speed 7 REM Falling_Speed 5\nFalling_Speed 3 /* LiftUp_Speed 1 */\n",
      {{1, Kind::SettingInRemark, Severity::Note}, {2, Kind::SettingInRemark, Severity::Note}},
@@ -240,16 +251,74 @@ const std::vector<Case> cases = {
       {3, Kind::LaterSetting, Severity::Ignored, {"Falling_Speed 2"}}},
      {{Key::Falling_Speed, 2.0f, 2}, {Key::LiftUp_Speed, 12.5f, 1}},
      1},
+    // The example in a fix is the key's default, which never breaks the glide.
     {"NoNumberAfterKey",
      "Falling_Speed abc\nForward_Speed\n",
-     {{1, Kind::NoNumber, Severity::Ignored}, {2, Kind::NoNumber, Severity::Ignored}},
+     {{1,
+       Kind::NoNumber,
+       Severity::Ignored,
+       {},
+       "as in Falling_Speed " + DefaultText(&GlideSettings::Falling_Speed) + ", its default"},
+      {2, Kind::NoNumber, Severity::Ignored}},
      {},
      1},
     {"InfinityAndNotANumberWords",
      "Forward_Speed inf\nLiftUp_Speed -NaN\n",
      {{1, Kind::NotANumberWord, Severity::Ignored, {}, "\"inf\" is not a number"},
-      {2, Kind::NotANumberWord, Severity::Ignored}},
+      {2,
+       Kind::NotANumberWord,
+       Severity::Ignored,
+       {},
+       "as in LiftUp_Speed " + DefaultText(&GlideSettings::LiftUp_Speed) + ", its default"}},
      {},
+     1},
+    // Another mod's or the game's own setting, with or without a separator.
+    {"WordsNearNoKeyAreNoKeysOfVantrel",
+     "bEnableGlide=1\nbEnableGlide 1\nfGlideSpeed:2.5\n",
+     {{1, Kind::UnknownKey, Severity::Ignored, {}, "\"bEnableGlide\" is no key of Vantrel"},
+      {2, Kind::UnknownKey, Severity::Ignored, {}, "\"bEnableGlide\" is no key of Vantrel"},
+      {3, Kind::UnknownKey, Severity::Ignored, {}, "the keys are Forward_Speed, Falling_Speed"}},
+     {},
+     1},
+    // A number that a narrow window or a forum post wrapped onto a line of
+    // its own.
+    {"LoneNumbers",
+     "2.5\nForward_Speed\n7.5\nFalling_Speed 2\n3 // slower\n",
+     {{1, Kind::LoneNumber, Severity::Ignored, {}, "a setting needs its key"},
+      {2, Kind::NoNumber, Severity::Ignored, {}, "nothing follows \"Forward_Speed\""},
+      {3,
+       Kind::LoneNumber,
+       Severity::Ignored,
+       {"Forward_Speed 7.5"},
+       "it belongs after Forward_Speed on line 2"},
+      {5, Kind::LoneNumber, Severity::Ignored, {}, "did it belong to line 4?"}},
+     {{Key::Falling_Speed, 2.0f, 4}},
+     1},
+    // Characters that look like nothing, or like digits, and are neither to
+    // the plug-in.
+    {"InvisibleCharacters",
+     "Forward_Speed\xE2\x80\x8B 2\nFalling_Speed \xEF\xBC\x93\nLiftUp_Speed 1\xEF\xBC\x92\n"
+     "LiftDown_Speed 2 // slow\xE2\x80\x8B\n\x1A",
+     {{1,
+       Kind::InvisibleCharacter,
+       Severity::Ignored,
+       {"Forward_Speed 2"},
+       "an invisible character keeps the plug-in from reading Forward_Speed 2\n"
+       "it is a zero-width space (the bytes E2 80 8B): delete it"},
+      {2, Kind::InvisibleCharacter, Severity::Ignored, {"Falling_Speed 3"}, "full-width digit"},
+      {3,
+       Kind::InvisibleCharacter,
+       Severity::Changed,
+       {"LiftUp_Speed 12"},
+       "a full-width character keeps the plug-in from reading LiftUp_Speed 12\nit is a full-width "
+       "digit (the bytes EF BC 92), which only looks like \"2\": type it again"},
+      {4, Kind::InvisibleCharacter, Severity::Note, {}, "harmless, as the plug-in reads past it"},
+      {5,
+       Kind::InvisibleCharacter,
+       Severity::Note,
+       {},
+       "it is Ctrl-Z (the byte 1A): you may delete it"}},
+     {{Key::LiftUp_Speed, 1.0f, 3}, {Key::LiftDown_Speed, 2.0f, 4}},
      1},
     {"DecimalCommaReadsShorterNumber",
      "Forward_Speed 5,1\n",
@@ -398,6 +467,22 @@ const std::vector<Case> cases = {
      NotText(),
      {{0, Kind::NotText, Severity::Ignored, {}, "(it is a Windows program or DLL)"}},
      {},
+     1},
+    // Counted over every byte of the file, its NUL tail and line ends too.
+    {"NotTextCountsEveryByte",
+     NotText() + "\r\n" + std::string(10, '\0'),
+     {{0, Kind::NotText, Severity::Ignored, {}, "122 of its 1038 bytes are control characters"}},
+     {},
+     1},
+    {"ManyBareCarriageReturns",
+     "Forward_Speed 2\rFalling_Speed 3\rLiftUp_Speed 12\rLiftDown_Speed 2\rfoo 1\r",
+     {{1,
+       Kind::BareCarriageReturn,
+       Severity::Ignored,
+       {},
+       "join 5 lines into this one\nit never reads \"Falling_Speed 3\", \"LiftUp_Speed 12\", "
+       "\"LiftDown_Speed 2\" and 1 more\n"}},
+     {{Key::Forward_Speed, 2.0f, 1}},
      1},
     {"ThousandsSeparators",
      "LiftUp_Speed 1,000\nForward_Speed 1,500,000\nFalling_Speed 2,5000\n",
@@ -715,7 +800,12 @@ TEST_F(CheckReportFile, EveryLineIsKeptAsRead)
     std::string error;
     const std::optional<CheckReport> report = CheckSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
-    EXPECT_EQ(report->lines, (std::vector<std::string>{"Forward_Speed 2", "foo", "", "last"}));
+    std::vector<std::string_view> lines;
+    for (std::size_t line = 1; line <= report->LineCount(); ++line)
+    {
+        lines.push_back(report->Line(line));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string_view>{"Forward_Speed 2", "foo", "", "last"}));
 }
 
 TEST_F(CheckReportFile, MissingFileAndFolderAreErrorsNamingThePath)

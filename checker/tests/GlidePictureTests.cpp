@@ -183,8 +183,8 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
         const Flight flight = GlideFlight(c.settings);
         const std::string breakage = GlideBreakLines(JudgeGlide(c.settings));
         EXPECT_EQ(breakage.empty(), !c.breaks) << breakage;
-        const std::string svg = GlidePictureSvg(flight, defaults, breakage);
-        EXPECT_EQ(svg, GlidePictureSvg(flight, defaults, breakage));
+        const std::string svg = GlidePictureSvg(flight, defaults, breakage, "");
+        EXPECT_EQ(svg, GlidePictureSvg(flight, defaults, breakage, ""));
         EXPECT_EQ(Count(svg, "<polyline"), c.curves);
         EXPECT_EQ(Count(svg, "never lands"), flight.end == FlightEnd::NeverLands ? 1u : 0u);
         EXPECT_EQ(Count(svg, ">These settings break the glide:</text>"), c.breaks ? 1u : 0u);
@@ -207,6 +207,23 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
             }
         }
     }
+}
+
+// A file whose every line is ignored draws the defaults; the picture says in
+// red that this is not what the file meant.
+TEST(GlidePicture, CarriesTheFilesFindingsInRed)
+{
+    const Flight defaults = GlideFlight(GlideSettings{});
+    const std::string quiet = GlidePictureSvg(defaults, defaults, "", "");
+    EXPECT_EQ(Count(quiet, "The settings file:"), 0u);
+    EXPECT_EQ(Count(quiet, "#b00020"), 0u);
+
+    const std::string svg =
+        GlidePictureSvg(defaults, defaults, "", "Nothing in this file is applied");
+    EXPECT_EQ(Count(svg, "fill=\"#b00020\">The settings file: nothing in this file is applied;"),
+              1u)
+        << svg;
+    EXPECT_NE(svg.find("your settings are the defaults"), std::string::npos) << svg;
 }
 
 } // namespace

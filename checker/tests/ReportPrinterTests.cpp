@@ -1,4 +1,5 @@
 #include "checker/ReportPrinter.h"
+#include "checker/VisibleText.h"
 #include "checker/tests/DefaultsText.h"
 #include "testing/SettingsFileFixture.h"
 
@@ -83,9 +84,13 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
         {"Falling_Speed 0.004\nLiftDown_Speed 5000\nfoo 2\n",
          "Together the settings break the glide, 1 line ignored: see below.",
          {"whole file:\n  breaks the glide: together the settings break the glide"}},
-        {"Forward_Speed 6 # Falling_Speed 2\n",
+        {"Forward_Speed 6 -- Falling_Speed 2\n",
          "OK: every setting in the file is applied as written.",
-         {"  note: after the \"#\", \"Falling_Speed 2\" is a remark"}},
+         {"  note: after the \"--\", \"Falling_Speed 2\" is a remark"}},
+        {"Forward_Speed 7.5; Falling_Speed 3\n",
+         "1 line ignored: see below.",
+         {"  ignored: one setting per line: \"Falling_Speed 3\" after the \";\" does nothing\n"
+          "  fix: put it on a line of its own\n  write: \"Falling_Speed 3\"\n"}},
     };
     for (const auto& c : cases)
     {
@@ -135,6 +140,51 @@ TEST_F(PrintedReport, FitsAConsoleWindow)
     const std::string notes = Report("#Forward_Speed 9\n;Falling_Speed 2\n// LiftUp_Speed 3\n");
     EXPECT_EQ(notes.find("fix:"), std::string::npos) << notes;
     EXPECT_EQ(notes.find("write:"), std::string::npos) << notes;
+}
+
+// A console of 80 columns wraps a line of 80 and adds a blank row after it:
+// every line of a report takes 79 at most, the player's own lines cut to
+// fit, the tool's words wrapped between words.
+TEST_F(PrintedReport, EveryLineFitsSeventyNineColumns)
+{
+    const std::string longWord(300, 'x');
+    for (const std::string& file :
+         {"\xEF\xBB\xBF"
+          "Forward_Speed 6\nLiftDown_Speed=2\n" +
+              longWord + "\nForward_Speed " + longWord + "\n",
+          "Forward_Speed 6 Falling_Speed 2 LiftUp_Speed 12 LiftDown_Speed 3 " + longWord +
+              "\nLiftUp_Speed 1/" + std::string(60, '3') + "\n",
+          "Forward_Speed 2\r" + std::string(100, 'y') + " 1\rFalling_Speed 3\r\n" +
+              std::string(3, '\0'),
+          "tr\xC3\xA8s_rapide " + std::string(70, 'e') + "\xC3\xA9\xC3\xA9\xC3\xA9 2\n"})
+    {
+        const std::string text = Report(file);
+        for (const std::string& line : Lines(text))
+        {
+            EXPECT_LE(Columns(line), 79u) << line << "\n---\n" << text;
+        }
+    }
+}
+
+// A path that fits beside the words shares their line; a longer one stands
+// alone, whole.
+TEST_F(PrintedReport, ALongPathStandsOnALineOfItsOwn)
+{
+    std::string error;
+    const std::optional<CheckReport> report =
+        CheckSettingsFile(WriteFile("Forward_Speed 2\n").string(), error);
+    ASSERT_TRUE(report.has_value()) << error;
+    const std::string longPath =
+        "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Skyrim\\Data\\SKSE\\Plugins\\"
+        "Vantrel.cfg";
+    for (const auto& [path, lines] :
+         {std::pair{std::string("Vantrel.cfg"), std::string("Checking Vantrel.cfg (1 line)\n")},
+          std::pair{longPath, "Checking this file (1 line):\n" + longPath + "\n"}})
+    {
+        std::ostringstream out;
+        PrintCheckReport(out, *report, path, {});
+        EXPECT_NE(out.str().find("applied as written.\n" + lines), std::string::npos) << out.str();
+    }
 }
 
 TEST_F(PrintedReport, ListsOnlyLinesWithSomethingToSay)

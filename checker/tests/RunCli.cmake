@@ -3,8 +3,9 @@
 #
 #   -DPROGRAM=path -DEMULATOR=runner -DARGS=arg|arg|... -DWORKING_DIRECTORY=dir
 #   -DEXIT=status [-DSTDOUT_FILE=expected.txt] [-DSTDOUT_MATCH=regex]
-#   [-DSTDOUT_LACKS=regex] [-DFITS=columns] [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
+#   [-DSTDOUT_LACKS=regex] [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
 #
+# Every line printed must fit 79 columns (CheckWidth.py), unless -DWIDE_LINES=ON.
 # SVG_FILE is a picture the run writes, checked by CheckSvg.py. With
 # -DSCRATCH_FROM=file -DSCRATCH_FILE=name the run starts in an empty
 # WORKING_DIRECTORY holding a copy of file as name, which must be byte for
@@ -159,17 +160,6 @@ endif()
 if(DEFINED STDOUT_LACKS AND out MATCHES "${STDOUT_LACKS}")
   string(APPEND failures "standard output matches what it must not: ${STDOUT_LACKS}\n")
 endif()
-if(DEFINED FITS)
-  # A console FITS columns wide shows each line whole; a line with a path in
-  # it is as long as the path is.
-  string(REPLACE "\n" ";" outLines "${out}")
-  foreach(outLine IN LISTS outLines)
-    string(LENGTH "${outLine}" length)
-    if(length GREATER FITS AND NOT outLine MATCHES "(^ *|[ (])([A-Z]:\\\\|/)")
-      string(APPEND failures "a line is wider than ${FITS} columns: ${outLine}\n")
-    endif()
-  endforeach()
-endif()
 if(DEFINED STDERR_MATCH AND NOT err MATCHES "${STDERR_MATCH}")
   string(APPEND failures "standard error does not match: ${STDERR_MATCH}\n")
 endif()
@@ -178,6 +168,17 @@ if(DEFINED SCRATCH_FILE)
   file(SHA256 "${WORKING_DIRECTORY}/${SCRATCH_FILE}" after)
   if(NOT before STREQUAL after)
     string(APPEND failures "${SCRATCH_FILE} was changed\n")
+  endif()
+endif()
+# Every line fits an 80-column console; WIDE_LINES marks a run whose output
+# still holds wider ones, until its words are wrapped too.
+if(NOT WIDE_LINES)
+  execute_process(
+    COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/CheckWidth.py" stdout "${out}" stderr "${err}"
+    RESULT_VARIABLE width_status
+    ERROR_VARIABLE width_error)
+  if(NOT width_status EQUAL 0)
+    string(APPEND failures "${width_error}")
   endif()
 endif()
 if(DEFINED SVG_FILE)

@@ -24,11 +24,39 @@ TEST(VisibleText, ShowsEveryByteThatATerminalWouldHide)
         {"\x1b[31m\x7f", "\\x1B[31m\\x7F"},
         {"C:\\Games", "C:\\\\Games"},
         {"~ !", "~ !"},
+        // The player's own letters, from UTF-8 or else the ANSI code page
+        // (Windows-1252 in Western Europe and under Wine), as letters.
+        {"tr\xC3\xA8s rapide", "tr\xC3\xA8s rapide"},
+        {"tr\xE8s rapide", "tr\xC3\xA8s rapide"},
+        {"\xD0\xA1\xD0\xBA\xD0\xB0\xD0\xB9", "\xD0\xA1\xD0\xBA\xD0\xB0\xD0\xB9"},
+        {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
+        // Codes for what cannot be seen, in either reading, and for a byte
+        // that is no character of the code page.
+        {"a\xE2\x80\x8B"
+         "b\xC2\xA0"
+         "c",
+         "a\\xE2\\x80\\x8Bb\\xC2\\xA0c"},
+        {"\xE8\xA0\x81\xFF", "\xC3\xA8\\xA0\\x81\xC3\xBF"},
+        {"\xED\xA0\x80", "\xC3\xAD\\xA0\xE2\x82\xAC"},
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ(VisibleText(c.bytes), c.shown);
     }
+}
+
+TEST(VisibleText, QuotedCutsBetweenCharacters)
+{
+    const std::string letters(200, 'e');
+    EXPECT_EQ(Quoted(letters), "\"" + letters.substr(0, maxQuotedBytes) + "...\" (200 bytes)");
+    std::string accented = std::string(maxQuotedBytes - 1, 'e');
+    for (int i = 0; i < 10; ++i)
+    {
+        accented += "\xC3\xA9";
+    }
+    EXPECT_EQ(Quoted(accented), "\"" + accented.substr(0, maxQuotedBytes - 1) + "...\" (" +
+                                    std::to_string(accented.size()) + " bytes)");
+    EXPECT_EQ(ByteCodes("\xE2\x80\x8B"), "E2 80 8B");
 }
 
 TEST(EditDistance, CountsInsertionsDeletionsReplacementsAndSwapsIgnoringCase)
