@@ -9,6 +9,7 @@
 #include "checker/Preview.h"
 #include "checker/ProgramFile.h"
 #include "checker/ReportPrinter.h"
+#include "checker/ScreenLines.h"
 #include "checker/SettingsSearch.h"
 #include "checker/Usage.h"
 
@@ -121,7 +122,7 @@ std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out
     std::optional<CheckReport> report = CheckSettingsFile(file, error);
     if (!report)
     {
-        err << "vantrel-cfg: " << error << "\n";
+        PrintError(err, error);
         std::error_code ec;
         if (!std::filesystem::exists(PathFromUtf8(file), ec) && !ec)
         {
@@ -271,13 +272,13 @@ std::string PictureRefusal(const std::string& picture, const std::string& settin
 {
     if (IsSameFile(PathFromUtf8(picture), PathFromUtf8(settingsFile)))
     {
-        return "will not write the picture to '" + picture +
-               "': that is the settings file being read; name a picture such as glide.svg";
+        return "will not write the picture to \"" + picture +
+               "\": that is the settings file being read; name a picture such as glide.svg";
     }
     if (!LowerCase(picture).ends_with(".svg"))
     {
-        return "will not write the picture to '" + picture +
-               "': the picture goes to a file whose name ends in .svg, such as glide.svg";
+        return "will not write the picture to \"" + picture +
+               "\": the picture goes to a file whose name ends in .svg, such as glide.svg";
     }
     return {};
 }
@@ -295,8 +296,10 @@ int WritePicture(const Arguments& arguments, const CheckReport& report, std::ost
         err << "vantrel-cfg: cannot write '" << arguments.svgPath << "'\n";
         return exitCannotRun;
     }
-    out << "\nWrote " << arguments.svgPath
-        << ": a whole glide with these settings; open it in a web browser.\n";
+    out << "\n";
+    PrintPathLine(out, "Wrote ", arguments.svgPath,
+                  ": a whole glide with these settings; open it in a web browser.",
+                  "Wrote a whole glide with these settings; open it in a web browser:");
     return 0;
 }
 
@@ -309,7 +312,7 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
         arguments.svgPath.empty() ? "" : PictureRefusal(arguments.svgPath, file);
     if (!refusal.empty())
     {
-        err << "vantrel-cfg: " << refusal << "\n";
+        PrintError(err, refusal);
         return exitCannotRun;
     }
     if (!source.found)

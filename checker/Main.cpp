@@ -2,6 +2,7 @@
 #include "checker/Commands.h"
 #include "checker/Console.h"
 #include "checker/FilePath.h"
+#include "checker/ScreenLines.h"
 #include "checker/SettingsSearch.h"
 #include "checker/SystemFolders.h"
 
@@ -55,8 +56,8 @@ int Run(const std::vector<std::string>& arguments)
         const ParsedArguments parsed = ParseArguments(args, KindOfPath);
         if (!parsed.arguments)
         {
-            console.Err() << "vantrel-cfg: " << parsed.error << "\n"
-                          << "Run 'vantrel-cfg --help' for how to use it.\n";
+            PrintError(console.Err(), parsed.error);
+            console.Err() << "Run 'vantrel-cfg --help' for how to use it.\n";
             return exitCannotRun;
         }
         const StartingFolders start{std::filesystem::current_path(), ProgramFolder(),
@@ -65,7 +66,7 @@ int Run(const std::vector<std::string>& arguments)
     }
     catch (const std::exception& e)
     {
-        console.Err() << "vantrel-cfg: " << e.what() << "\n";
+        PrintError(console.Err(), e.what());
         return exitCannotRun;
     }
 }

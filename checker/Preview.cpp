@@ -2,6 +2,8 @@
 
 #include "checker/GlideVerdict.h"
 #include "checker/NumberText.h"
+#include "checker/ScreenLines.h"
+#include "checker/VisibleText.h"
 #include "glide/PlainGame.h"
 
 #include <algorithm>
@@ -28,13 +30,44 @@ std::string Text(Movement m)
     return "(" + PlayerNumberText(m.x) + ", " + PlayerNumberText(m.y) + ")";
 }
 
+// "Forward_Speed 5.1" and the three others.
+std::array<std::string, 4> SettingTexts(const GlideSettings& s)
+{
+    return {"Forward_Speed " + NumberText(s.Forward_Speed),
+            "Falling_Speed " + NumberText(s.Falling_Speed),
+            "LiftUp_Speed " + NumberText(s.LiftUp_Speed),
+            "LiftDown_Speed " + NumberText(s.LiftDown_Speed)};
+}
+
+// The four settings indented, as many to a line as fit, never a key on one
+// line and its value on the next.
+void PrintSettings(std::ostream& out, const GlideSettings& settings)
+{
+    constexpr std::size_t indent = 2;
+    std::string line;
+    for (const std::string& setting : SettingTexts(settings))
+    {
+        // ", " before the setting, and a comma after it should it end a line.
+        if (!line.empty() && indent + Columns(line) + 2 + Columns(setting) + 1 > screenWidth)
+        {
+            out << std::string(indent, ' ') << line << ",\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + setting;
+    }
+    out << std::string(indent, ' ') << line << "\n";
+}
+
 } // namespace
 
 std::string SettingsText(const GlideSettings& s)
 {
-    return "Forward_Speed " + NumberText(s.Forward_Speed) + ", Falling_Speed " +
-           NumberText(s.Falling_Speed) + ", LiftUp_Speed " + NumberText(s.LiftUp_Speed) +
-           ", LiftDown_Speed " + NumberText(s.LiftDown_Speed);
+    std::string text;
+    for (const std::string& setting : SettingTexts(s))
+    {
+        text += (text.empty() ? "" : ", ") + setting;
+    }
+    return text;
 }
 
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement)
@@ -61,10 +94,14 @@ GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Move
 void PrintPreview(std::ostream& out, const GlidePreview& preview, const std::string& source,
                   const TerminalStyle& style)
 {
-    out << "One physics step with the settings from " << source << ":\n"
-        << "  " << SettingsText(preview.settings) << "\n"
-        << "Before the step, in game units: velocity " << Text(preview.velocity)
-        << " per second (z is up), movement " << Text(preview.movement) << "\n\n";
+    PrintPathLine(out, "One physics step with the settings from ", source, ":",
+                  "One physics step with the settings from");
+    PrintSettings(out, preview.settings);
+    PrintWrapped(out, "", "",
+                 "Before the step, in game units: velocity " + Text(preview.velocity) +
+                     " per second (z is up), movement " + Text(preview.movement),
+                 "");
+    out << "\n";
 
     constexpr std::size_t bandWidth = 11;
     std::size_t velocityWidth = std::string_view("velocity after").size();
@@ -89,10 +126,11 @@ void PrintPreview(std::ostream& out, const GlidePreview& preview, const std::str
     if (std::any_of(preview.steps.begin(), preview.steps.end(),
                     [](const BandStep& step) { return step.refused; }))
     {
-        out << "\n"
-            << style.Paint("breaks the glide", Colour::Red)
-            << ": the step would be too large for the game to hold;\n"
-            << leftAsItWasConsequence << ".\n";
+        out << "\n";
+        PrintWrapped(out, "breaks the glide: ", style.Paint("breaks the glide", Colour::Red) + ": ",
+                     std::string("the step would be too large for the game to hold; ") +
+                         leftAsItWasConsequence + ".",
+                     "");
     }
 
     // Zero, negative zero and NaN are no descent to the glide.

@@ -2,6 +2,7 @@
 
 #include "checker/LineText.h"
 #include "checker/NumberText.h"
+#include "checker/ScreenLines.h"
 #include "checker/VisibleText.h"
 
 #include <algorithm>
@@ -40,85 +41,6 @@ std::string CheckVerdict(const CheckReport& report)
 
 namespace
 {
-
-// The widest line a console of 80 columns shows without wrapping it: one of
-// 80 fills the row and the console adds a blank one after it.
-constexpr std::size_t screenWidth = 79;
-
-// A player's quoted text cut to columns, "..." before its closing quote;
-// its length in bytes, when shown, follows it as words of its own.
-std::string CutQuoted(std::string_view word, std::size_t columns)
-{
-    constexpr std::string_view cutMark = "...\"";
-    std::string cut;
-    for (std::size_t i = 0; i < word.size() && Columns(cut) + 1 + cutMark.size() <= columns;)
-    {
-        // A whole character at a time.
-        std::size_t length = 1;
-        while (i + length < word.size() &&
-               (static_cast<unsigned char>(word[i + length]) & 0xC0) == 0x80)
-        {
-            ++length;
-        }
-        cut += word.substr(i, length);
-        i += length;
-    }
-    if (cut.ends_with("..."))
-    {
-        cut.resize(cut.size() - 3);
-    }
-    return cut + std::string(cutMark);
-}
-
-// text after the prefix shown (its columns those of prefix), wrapped at the
-// spaces between words onto lines that begin with next. A player's quoted
-// text is one word, never broken; one longer than a line is cut to fit,
-// unless it is a line to write, which stands alone whole.
-void PrintWrapped(std::ostream& out, std::string_view prefix, std::string_view shownPrefix,
-                  std::string_view text, std::string_view next = "    ", bool cutQuoted = true)
-{
-    std::vector<std::string_view> words;
-    bool quoted = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i)
-    {
-        if (i == text.size() || (text[i] == ' ' && !quoted))
-        {
-            if (i > start)
-            {
-                words.push_back(text.substr(start, i - start));
-            }
-            start = i + 1;
-        }
-        else if (text[i] == '"')
-        {
-            quoted = !quoted;
-        }
-    }
-    out << shownPrefix;
-    std::size_t column = Columns(prefix);
-    bool lineEmpty = true;
-    for (std::string_view word : words)
-    {
-        std::string cut;
-        if (cutQuoted && word.starts_with('"') && Columns(word) > screenWidth - Columns(next))
-        {
-            cut = CutQuoted(word, screenWidth - std::max(Columns(next), lineEmpty ? column : 0));
-            word = cut;
-        }
-        const std::size_t width = Columns(word);
-        if (!lineEmpty && column + 1 + width > screenWidth)
-        {
-            out << "\n" << next;
-            column = Columns(next);
-            lineEmpty = true;
-        }
-        out << (lineEmpty ? "" : " ") << word;
-        column += (lineEmpty ? 0 : 1) + width;
-        lineEmpty = false;
-    }
-    out << "\n";
-}
 
 // The line as the player sees it in an editor: without the mark at the
 // start of the file, and up to a line break that only the plug-in misses;
@@ -272,16 +194,8 @@ void PrintCheckedFile(std::ostream& out, const CheckReport& report, const std::s
 {
     const std::string lines =
         std::to_string(report.LineCount()) + (report.LineCount() == 1 ? " line" : " lines");
-    // A path too long to share a line stands on one of its own, where a
-    // console that wraps it still keeps it whole.
-    if (Columns("Checking " + path + " (" + lines + ")") <= screenWidth)
-    {
-        out << "Checking " << path << " (" << lines << ")\n";
-    }
-    else
-    {
-        out << "Checking this file (" << lines << "):\n" << path << "\n";
-    }
+    PrintPathLine(out, "Checking ", path, " (" + lines + ")",
+                  "Checking this file (" + lines + "):");
     PrintFindings(out, report, style);
     PrintEffectiveValues(out, report);
 }

@@ -26,10 +26,10 @@ std::string ProgramHelp()
                "\n"
                "Without FILE it reads ") +
            glideSettingsPath +
-           " below the game's folder (the one\n"
-           "with TESV.exe), found from the folder vantrel-cfg is in, where the plug-in\n"
-           "reads it: put vantrel-cfg anywhere in the game's folder. Outside a game it\n"
-           "reads the file below the current folder, and checks no install.\n"
+           " below the game's\n"
+           "folder (the one with TESV.exe), found from the folder vantrel-cfg is in, where\n"
+           "the plug-in reads it: put vantrel-cfg anywhere in the game's folder. Outside a\n"
+           "game it reads the file below the current folder, and checks no install.\n"
            "With Mod Organizer 2, put it in MO2's folder (with ModOrganizer.ini) or in\n"
            "the Vantrel mod's folder.\n"
            "The file is only read, never written.\n"
@@ -49,11 +49,12 @@ std::string CheckHelp()
                        "\n"
                        "Reads FILE (default ") +
            glideSettingsPath +
-           ") with the plug-in's own reader\n"
-           "and prints each line that it does not apply as written, with the line as\n"
-           "written (invisible bytes shown as \\t, \\r, \\x00, \\xEF ...), the reason and,\n"
-           "where it is clear, the line to write instead. Then the value of each of the\n"
-           "four settings and where it comes from: the default or a line of the file.\n"
+           ") with the plug-in's own\n"
+           "reader and prints each line that it does not apply as written, with the line\n"
+           "as written (invisible characters shown as \\t, \\r, \\x00, \\xEF ...), the\n"
+           "reason and, where it is clear, the line to write instead. Then the value of\n"
+           "each of the four settings and where it comes from: the default or a line of\n"
+           "the file.\n"
            "\n" +
            checkExitStatusText;
 }

@@ -6,7 +6,8 @@ in the same words.
     ExitStatusText.py PAGE.md OUTPUT.h
 
 The section holds one paragraph for each command, beginning with the command
-in backquotes; each becomes a constant of plain text wrapped at 80 columns.
+in backquotes; each becomes a constant of plain text wrapped at 79 columns,
+the widest line an 80-column console shows without a blank row after it.
 """
 
 import sys
@@ -35,7 +36,7 @@ def header(page, path):
         if text is None:
             raise PageError(f"{path}: the section \"Exit status\" has no paragraph that begins "
                             f"with {command}")
-        wrapped = textwrap.wrap(text, 80, break_on_hyphens=False)
+        wrapped = textwrap.wrap(text, 79, break_on_hyphens=False)
         literals = "\n".join('    "' + line.replace("\\", "\\\\").replace('"', '\\"') + '\\n"'
                              for line in wrapped)
         out += [f"inline constexpr char {name}[] =", literals + ";", ""]

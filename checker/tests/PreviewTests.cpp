@@ -1,7 +1,5 @@
 #include "checker/Preview.h"
 
-#include "checker/GlideVerdict.h"
-
 #include "glide/GlideGate.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +86,7 @@ TEST(Preview, PrintsEachBandWithItsResult)
     const std::string text = out.str();
     for (const char* expected :
          {"Forward_Speed 2.5, Falling_Speed 3, LiftUp_Speed 20, LiftDown_Speed 4",
-          "in game units: velocity (3, -2, -9) per second (z is up), movement (1, 0.5)\n",
+          "in game units: velocity (3, -2, -9) per second (z is up),\nmovement (1, 0.5)\n",
           "  glide      (0, 0, -3)       (2.5, 1.25)\n",
           "  lift-up    (0, 0, 17)       (2.5, 1.25)\n",
           "  lift-down  (0, 0, -7)       (2.5, 1.25)\n",
@@ -121,8 +119,8 @@ TEST(Preview, ABandWhoseStepWouldOverflowBreaksTheGlide)
              "  lift-up    (3, -2, -9)                       (1, 0.5)  (breaks the glide)\n",
              "  lift-down  (3, -2, -9)                       (1, 0.5)  (breaks the glide)\n",
              "  no glide   (3, -2, -9)                       (1, 0.5)  (unchanged)\n",
-             "breaks the glide: the step would be too large for the game to hold;\n" +
-                 std::string(leftAsItWasConsequence) + ".\n"})
+             "breaks the glide: the step would be too large for the game to hold; the plug-in\n"
+             "then leaves the fall as the game had it, so there is no glide in that band.\n"})
     {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }

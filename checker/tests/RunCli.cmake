@@ -5,7 +5,7 @@
 #   -DEXIT=status [-DSTDOUT_FILE=expected.txt] [-DSTDOUT_MATCH=regex]
 #   [-DSTDOUT_LACKS=regex] [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
 #
-# Every line printed must fit 79 columns (CheckWidth.py), unless -DWIDE_LINES=ON.
+# Every line printed must fit 79 columns (CheckWidth.py).
 # SVG_FILE is a picture the run writes, checked by CheckSvg.py. With
 # -DSCRATCH_FROM=file -DSCRATCH_FILE=name the run starts in an empty
 # WORKING_DIRECTORY holding a copy of file as name, which must be byte for
@@ -170,16 +170,13 @@ if(DEFINED SCRATCH_FILE)
     string(APPEND failures "${SCRATCH_FILE} was changed\n")
   endif()
 endif()
-# Every line fits an 80-column console; WIDE_LINES marks a run whose output
-# still holds wider ones, until its words are wrapped too.
-if(NOT WIDE_LINES)
-  execute_process(
-    COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/CheckWidth.py" stdout "${out}" stderr "${err}"
-    RESULT_VARIABLE width_status
-    ERROR_VARIABLE width_error)
-  if(NOT width_status EQUAL 0)
-    string(APPEND failures "${width_error}")
-  endif()
+# Every line fits an 80-column console.
+execute_process(
+  COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/CheckWidth.py" stdout "${out}" stderr "${err}"
+  RESULT_VARIABLE width_status
+  ERROR_VARIABLE width_error)
+if(NOT width_status EQUAL 0)
+  string(APPEND failures "${width_error}")
 endif()
 if(DEFINED SVG_FILE)
   execute_process(
