@@ -36,8 +36,9 @@ void FindLineProblems(const LineContext& context, std::vector<Finding>& findings
 
 // Saving again without the mark or as 8-bit text, in the Notepad of every
 // Windows the game runs on: Windows 7 and 8 write a mark with "UTF-8".
+// Notepad before Windows 10's update of 2019 writes the mark with "UTF-8".
 inline constexpr const char* encodingFix =
-    "in Notepad: File > Save As, Encoding \"ANSI\" (Windows 7, 8) or \"UTF-8\" (Windows 10)";
+    "in Notepad: File > Save As, Encoding \"ANSI\", or \"UTF-8\" but not \"UTF-8 with BOM\"";
 
 // A finding about a line.
 Finding LineFinding(const LineContext& context, FindingKind kind, Severity severity,

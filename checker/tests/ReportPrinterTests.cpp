@@ -72,7 +72,8 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
         {"\xEF\xBB\xBF"
          "Forward_Speed 2\n",
          "1 line ignored: see below.",
-         {"line 1: \"Forward_Speed 2\"\n", "Encoding \"ANSI\" (Windows 7, 8) or \"UTF-8\""}},
+         {"line 1: \"Forward_Speed 2\"\n",
+          "Encoding \"ANSI\", or \"UTF-8\" but not\n    \"UTF-8 with BOM\""}},
         {"\xFF\xFE"
          "F\0o\0\n\0",
          "Nothing in this file is applied: see below.",
