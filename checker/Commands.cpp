@@ -209,7 +209,7 @@ int CheckInstalledFile(const Arguments& arguments, const StartingFolders& start,
                    !fails && !report->HasProblems(), style);
     PrintInstall(out, place, rows, style);
     out << "\n";
-    const std::string shown = arguments.file ? *arguments.file : Utf8Of(file);
+    const std::string shown = Utf8Of(arguments.file ? PathFromUtf8(*arguments.file) : file);
     if (fails)
     {
         // Not "OK" on any line while the glide does not work.

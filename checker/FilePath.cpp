@@ -12,7 +12,9 @@ std::filesystem::path PathFromUtf8(std::string_view text)
 
 std::string Utf8Of(const std::filesystem::path& path)
 {
-    const std::u8string text = path.u8string();
+    // A Windows player reads and types paths with backslashes.
+    std::filesystem::path shown = path;
+    const std::u8string text = shown.make_preferred().u8string();
     return std::string(text.begin(), text.end());
 }
 

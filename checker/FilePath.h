@@ -8,6 +8,7 @@
 // Windows they become wide-character paths only where a file is opened, so
 // that a folder named "Skyrim Spécial" or "Скайрим" opens and prints.
 std::filesystem::path PathFromUtf8(std::string_view text);
+// With the system's own separators: backslashes on Windows.
 std::string Utf8Of(const std::filesystem::path& path);
 
 // ASCII letters in lower case: Windows compares file names without regard to

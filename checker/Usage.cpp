@@ -1,7 +1,18 @@
 #include "checker/Usage.h"
 
 #include "checker/ExitStatusText.h"
+#include "checker/FilePath.h"
 #include "settings/GlideSettings.h"
+
+namespace
+{
+// The plug-in's path below the game's folder, as the player's system writes
+// paths.
+std::string SettingsPathShown()
+{
+    return Utf8Of(PathFromUtf8(glideSettingsPath));
+}
+} // namespace
 
 std::string ProgramHelp()
 {
@@ -25,7 +36,7 @@ std::string ProgramHelp()
                "dropped onto it is checked too.\n"
                "\n"
                "Without FILE it reads ") +
-           glideSettingsPath +
+           SettingsPathShown() +
            " below the game's\n"
            "folder (the one with TESV.exe), found from the folder vantrel-cfg is in, where\n"
            "the plug-in reads it: put vantrel-cfg anywhere in the game's folder. Outside a\n"
@@ -48,7 +59,7 @@ std::string CheckHelp()
                        "read: no program or DLL is started or loaded.\n"
                        "\n"
                        "Reads FILE (default ") +
-           glideSettingsPath +
+           SettingsPathShown() +
            ") with the plug-in's own\n"
            "reader and prints each line that it does not apply as written, with the line\n"
            "as written (invisible characters shown as \\t, \\r, \\x00, \\xEF ...), the\n"
@@ -66,7 +77,7 @@ std::string PreviewHelp()
                "                           [FILE]\n"
                "\n"
                "Takes the four settings from FILE (default ") +
-           glideSettingsPath +
+           SettingsPathShown() +
            ")\n"
            "and shows, with the plug-in's own glide step, what one call of the game's\n"
            "physics method does in each band: glide, lift-up, lift-down, and outside\n"
