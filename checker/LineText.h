@@ -59,6 +59,18 @@ inline std::string_view TrimLeft(std::string_view text)
     return text.substr(RunAt(text, 0, IsSettingsWhiteSpace));
 }
 
+// text without white space at either end (the space and the controls 0x09 to
+// 0x0D, as std::isspace has them in the C locale).
+inline std::string_view Trimmed(std::string_view text)
+{
+    text = TrimLeft(text);
+    while (!text.empty() && IsSettingsWhiteSpace(text.back()))
+    {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // text up to its first white space.
 inline std::string_view FirstWordOf(std::string_view text)
 {

@@ -1,8 +1,8 @@
 #include "checker/ModOrganizer.h"
 
 #include "checker/FilePath.h"
+#include "checker/LineText.h"
 
-#include <cctype>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -16,19 +16,6 @@ int HexValue(char c)
            : c >= 'a' && c <= 'f' ? c - 'a' + 10
            : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                   : -1;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Qt writes a path in an ini file with "\\" for "\", and Windows names it

@@ -1,34 +1,19 @@
 #include "checker/SkseLog.h"
 
+#include "checker/LineText.h"
 #include "plugin/HookTargets.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <utility>
 
 namespace
 {
 
-std::string_view Trimmed(std::string_view line)
-{
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
-    {
-        line.remove_prefix(1);
-    }
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-    {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
 bool IsHex8(std::string_view text)
 {
-    return text.size() == 8 &&
-           std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
 // "SKSE runtime: initialize (version = 1.7.3 09200000 ...".
