@@ -149,7 +149,7 @@ std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::strin
         error = "'" + path + "' is a folder, not a settings file";
         return std::nullopt;
     }
-    // Opened exactly as the plug-in opens it (for reading only, in binary
+    // Read as bytes, as the plug-in reads them (for reading only, no text
     // mode), so that both see the same bytes.
     std::ifstream in(file, std::ios::in | std::ios::binary);
     if (!in.is_open())
