@@ -20,13 +20,13 @@ inline constexpr Movement standardFallMovement{1.0f, 0.5f};
 // forward movement less than the defaults' divided by it) is no glide.
 inline constexpr float glideBreakFactor = 1000.0f;
 
-struct GlideBandName
+struct GlideBandSample
 {
     const char* name; // in a player's words: "glide", "lift-up", "lift-down"
     float modeValue;  // a mode value well inside the band
 };
 
-inline constexpr std::array<GlideBandName, 3> glideBands = {{
+inline constexpr std::array<GlideBandSample, 3> glideBands = {{
     {"glide", 400.0f},
     {"lift-up", 450.0f},
     {"lift-down", 350.0f},
@@ -44,7 +44,7 @@ enum class GlideBreak
 // The standard fall in one band, after the step.
 struct GlideBandResult
 {
-    GlideBandName band;
+    GlideBandSample band;
     Velocity velocity;                // with the settings judged
     Movement movement;                // with the settings judged
     float defaultVertical;            // what the defaults give

@@ -73,7 +73,7 @@ std::string SettingsText(const GlideSettings& s)
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement)
 {
     // Each glide band, and a mode value of the game's outside them all.
-    const std::array<GlideBandName, 4> bands = {
+    const std::array<GlideBandSample, 4> bands = {
         glideBands[0], glideBands[1], glideBands[2], {"no glide", 500.0f}};
 
     GlidePreview preview{settings, velocity, movement, {}};
