@@ -144,6 +144,10 @@ TEST(GlidePhysics, WorkedExamples)
                           unchangedMovement.y * defaults.Forward_Speed};
     const float fall = unchangedVelocity.z;
     const float descent = fall / defaults.Falling_Speed;
+    const Velocity glided{0.0f, 0.0f, descent};
+    const Velocity liftedUp{0.0f, 0.0f, defaults.LiftUp_Speed + descent};
+    const Velocity liftedDown{0.0f, 0.0f, descent - defaults.LiftDown_Speed};
+    const Velocity rising{unchangedVelocity.x, unchangedVelocity.y, 1.0f};
     const struct
     {
         const char* name;
@@ -153,27 +157,12 @@ TEST(GlidePhysics, WorkedExamples)
         Velocity expectedVelocity;
         Movement expectedMovement;
     } cases[] = {
-        {"plain glide", glideSampleMode, true, fall, {0.0f, 0.0f, descent}, scaled},
-        {"lift-up",
-         liftUpSampleMode,
-         true,
-         fall,
-         {0.0f, 0.0f, defaults.LiftUp_Speed + descent},
-         scaled},
-        {"lift-down",
-         liftDownSampleMode,
-         true,
-         fall,
-         {0.0f, 0.0f, descent - defaults.LiftDown_Speed},
-         scaled},
+        {"plain glide", glideSampleMode, true, fall, glided, scaled},
+        {"lift-up", liftUpSampleMode, true, fall, liftedUp, scaled},
+        {"lift-down", liftDownSampleMode, true, fall, liftedDown, scaled},
         {"outside the band", noGlideSampleMode, true, fall, unchangedVelocity, unchangedMovement},
         {"gate closed", glideSampleMode, false, fall, unchangedVelocity, unchangedMovement},
-        {"rising",
-         glideSampleMode,
-         true,
-         1.0f,
-         {unchangedVelocity.x, unchangedVelocity.y, 1.0f},
-         unchangedMovement},
+        {"rising", glideSampleMode, true, 1.0f, rising, unchangedMovement},
     };
     for (const auto& c : cases)
     {

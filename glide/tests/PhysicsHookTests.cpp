@@ -169,6 +169,9 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
     const GlideSettings tuned{2.0f, 3.0f, 0.5f, 0.25f};
     const Movement tunedScaled{moving.x * tuned.Forward_Speed, moving.y * tuned.Forward_Speed};
     const float tunedDescent = falling.z / tuned.Falling_Speed;
+    const Velocity tunedUp{0.0f, 0.0f, tuned.LiftUp_Speed + tunedDescent};
+    const Velocity tunedDown{0.0f, 0.0f, tunedDescent - tuned.LiftDown_Speed};
+    const float fall = falling.z;
     const struct
     {
         const char* name;
@@ -179,32 +182,14 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
         Velocity expectedVelocity;
         Movement expectedMovement;
     } cases[] = {
-        {"plain glide", glideSampleMode, true, falling.z, defaults, {0.0f, 0.0f, descent}, scaled},
-        {"lift-up", liftUpSampleMode, true, falling.z, defaults, {0.0f, 0.0f, liftedUp}, scaled},
-        {"lift-down",
-         liftDownSampleMode,
-         true,
-         falling.z,
-         defaults,
-         {0.0f, 0.0f, liftedDown},
-         scaled},
-        {"outside the band", noGlideSampleMode, true, falling.z, defaults, falling, moving},
-        {"gate closed", glideSampleMode, false, falling.z, defaults, falling, moving},
+        {"plain glide", glideSampleMode, true, fall, defaults, {0.0f, 0.0f, descent}, scaled},
+        {"lift-up", liftUpSampleMode, true, fall, defaults, {0.0f, 0.0f, liftedUp}, scaled},
+        {"lift-down", liftDownSampleMode, true, fall, defaults, {0.0f, 0.0f, liftedDown}, scaled},
+        {"outside the band", noGlideSampleMode, true, fall, defaults, falling, moving},
+        {"gate closed", glideSampleMode, false, fall, defaults, falling, moving},
         {"rising", glideSampleMode, true, 1.0f, defaults, {falling.x, falling.y, 1.0f}, moving},
-        {"lift-up, tuned",
-         liftUpSampleMode,
-         true,
-         falling.z,
-         tuned,
-         {0.0f, 0.0f, tuned.LiftUp_Speed + tunedDescent},
-         tunedScaled},
-        {"lift-down, tuned",
-         liftDownSampleMode,
-         true,
-         falling.z,
-         tuned,
-         {0.0f, 0.0f, tunedDescent - tuned.LiftDown_Speed},
-         tunedScaled},
+        {"lift-up, tuned", liftUpSampleMode, true, fall, tuned, tunedUp, tunedScaled},
+        {"lift-down, tuned", liftDownSampleMode, true, fall, tuned, tunedDown, tunedScaled},
     };
     const std::uint32_t entryRemainders[] = {0, 4, 8, 12};
 
