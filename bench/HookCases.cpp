@@ -1,5 +1,6 @@
 #include "bench/HookCases.h"
 
+#include "gameworld/StandardFall.h"
 #include "glide/GlidePhysics.h"
 
 std::string_view HookCaseName(HookCase hookCase)
@@ -38,19 +39,19 @@ bool HookCaseRunner::Prepare(HookCase hookCase)
     case HookCase::Direct:
     case HookCase::GateClosed:
     case HookCase::AboveBand:
-        SetModeValue(500.0f);
+        SetModeValue(noGlideSampleMode);
         break;
     case HookCase::BelowBand:
         SetModeValue(0.0f);
         break;
     case HookCase::Glide:
-        SetModeValue(400.0f);
+        SetModeValue(glideSampleMode);
         break;
     case HookCase::LiftUp:
-        SetModeValue(450.0f);
+        SetModeValue(liftUpSampleMode);
         break;
     case HookCase::LiftDown:
-        SetModeValue(350.0f);
+        SetModeValue(liftDownSampleMode);
         break;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/BenchGame.h"
+#include "gameworld/StandardFall.h"
 
 #include <array>
 #include <cstdint>
@@ -37,8 +38,8 @@ class HookCaseRunner
 
     std::uint32_t Call()
     {
-        objects.SetVelocity(frameVelocity);
-        objects.SetMovement(frameMovement);
+        objects.SetVelocity(standardFallVelocity);
+        objects.SetMovement(standardFallMovement);
         return method(objects.Mover(), objects.Step());
     }
 
@@ -46,9 +47,6 @@ class HookCaseRunner
     std::uint32_t CallRepeatedly(std::uint64_t n);
 
   private:
-    static constexpr Velocity frameVelocity{3.0f, -2.0f, -9.0f};
-    static constexpr Movement frameMovement{1.0f, 0.5f};
-
     BenchGameObjects objects;
     PhysicsMethod method = undetouredPhysicsMethod;
 };

@@ -1,5 +1,7 @@
 #include "checker/Arguments.h"
 
+#include "checker/NumberText.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -54,20 +56,23 @@ bool ParseNumbers(std::string_view text, std::initializer_list<float*> numbers)
 struct PreviewOption
 {
     std::string_view name;
-    std::string_view expects; // what the value must be, for the error message
+    std::string (*expects)(); // what the value must be, for the error message
     bool (*parse)(std::string_view value, Arguments& arguments);
 };
 
 constexpr std::array<PreviewOption, 3> previewOptions = {{
-    {"--velocity", "three numbers X,Y,Z (such as 3,-2,-9)",
+    {"--velocity",
+     []
+     { return "three numbers X,Y,Z (such as " + VelocityOptionText(standardFallVelocity) + ")"; },
      [](std::string_view value, Arguments& a) {
          return ParseNumbers(value, {&a.velocity.x, &a.velocity.y, &a.velocity.z});
      }},
-    {"--movement", "two numbers X,Y (such as 1,0.5)",
+    {"--movement",
+     [] { return "two numbers X,Y (such as " + MovementOptionText(standardFallMovement) + ")"; },
      [](std::string_view value, Arguments& a) {
          return ParseNumbers(value, {&a.movement.x, &a.movement.y});
      }},
-    {"--svg", "the name of the picture to write (such as glide.svg)",
+    {"--svg", [] { return std::string("the name of the picture to write (such as glide.svg)"); },
      [](std::string_view value, Arguments& a)
      {
          a.svgPath = value;
@@ -96,8 +101,8 @@ std::optional<std::string> ParseOption(const std::vector<std::string_view>& args
     const std::string_view value = joined ? arg.substr(name.size() + 1) : args[++i];
     if (!option->parse(value, arguments))
     {
-        return std::string(name) + " needs " + std::string(option->expects) + ", not '" +
-               std::string(value) + "'";
+        return std::string(name) + " needs " + option->expects() + ", not '" + std::string(value) +
+               "'";
     }
     return std::nullopt;
 }
@@ -213,4 +218,14 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& args,
         return Error("one file at a time: drop a single settings file onto vantrel-cfg");
     }
     return Error("unknown command '" + std::string(command) + "': use 'check' or 'preview'");
+}
+
+std::string VelocityOptionText(Velocity velocity)
+{
+    return NumberText(velocity.x) + "," + NumberText(velocity.y) + "," + NumberText(velocity.z);
+}
+
+std::string MovementOptionText(Movement movement)
+{
+    return NumberText(movement.x) + "," + NumberText(movement.y);
 }

@@ -40,6 +40,11 @@ enum class PathKind
     Folder,
 };
 
+// "3,-2,-9" and "1,0.5": a velocity and a movement as --velocity and
+// --movement take them.
+std::string VelocityOptionText(Velocity velocity);
+std::string MovementOptionText(Movement movement);
+
 // args without the program name, as UTF-8. No arguments at all is a check
 // of the plug-in's own file; a lone argument that kindOf finds a file is a
 // check of that file, as when the file is dropped onto the program in

@@ -6,6 +6,7 @@
 #include "checker/GlideVerdict.h"
 #include "checker/InstallCheck.h"
 #include "checker/InstallPrinter.h"
+#include "checker/LineText.h"
 #include "checker/Preview.h"
 #include "checker/ProgramFile.h"
 #include "checker/ReportPrinter.h"
@@ -142,8 +143,8 @@ bool ExplainProgramFile(const std::filesystem::path& file, std::ostream& out)
         return false;
     }
     const std::optional<VersionResource> version = ReadVersionResource(bytes);
-    const bool plugin = version && (LowerCase(version->productName) == "vantrel" ||
-                                    LowerCase(version->originalFilename) == "vantrel.dll");
+    const bool plugin = version && (LowerAscii(version->productName) == "vantrel" ||
+                                    LowerAscii(version->originalFilename) == "vantrel.dll");
     out << "This is no settings file but a program file (an .exe or a .dll):\n  " << Utf8Of(file)
         << "\n"
         << (plugin ? "It is the plug-in itself, not its settings: drop Vantrel.cfg, the file\n"
@@ -275,7 +276,7 @@ std::string PictureRefusal(const std::string& picture, const std::string& settin
         return "will not write the picture to \"" + picture +
                "\": that is the settings file being read; name a picture such as glide.svg";
     }
-    if (!LowerCase(picture).ends_with(".svg"))
+    if (!LowerAscii(picture).ends_with(".svg"))
     {
         return "will not write the picture to \"" + picture +
                "\": the picture goes to a file whose name ends in .svg, such as glide.svg";
@@ -288,7 +289,7 @@ int WritePicture(const Arguments& arguments, const CheckReport& report, std::ost
 {
     const GlideSettings settings = report.EffectiveSettings();
     std::ofstream picture(PathFromUtf8(arguments.svgPath), std::ios::out | std::ios::binary);
-    picture << GlidePictureSvg(GlideFlight(settings), GlideFlight(GlideSettings{}),
+    picture << GlidePictureSvg(SimulateFlight(settings), SimulateFlight(GlideSettings{}),
                                GlideBreakLines(JudgeGlide(settings)), FindingsSummary(report));
     picture.close();
     if (!picture)

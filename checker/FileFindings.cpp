@@ -1,7 +1,6 @@
 #include "checker/FileFindings.h"
 
 #include "checker/GlideVerdict.h"
-#include "checker/KeySuggestion.h"
 #include "checker/LineFindings.h"
 #include "checker/LineText.h"
 #include "checker/NumberText.h"
@@ -146,8 +145,9 @@ Finding OverriddenFinding(std::size_t line, std::size_t winner, SettingKey key,
                           std::string_view number)
 {
     return FileFinding(line, FindingKind::Overridden, Severity::Ignored,
-                       "line " + std::to_string(winner) + " sets " + std::string(KeyName(key)) +
-                           " again (to " + std::string(number) + "), and the last one wins");
+                       "line " + std::to_string(winner) + " sets " +
+                           std::string(SettingKeyName(key)) + " again (to " + std::string(number) +
+                           "), and the last one wins");
 }
 
 std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size_t line)
@@ -205,8 +205,8 @@ std::vector<Finding> ValueFindings(const EffectiveSettingsTable& effective)
         {
             findings.push_back(FileFinding(
                 effective[key].line, FindingKind::LiftTheOtherWay, Severity::Note,
-                "a negative " + std::string(KeyName(lift.key)) + " " + lift.what + ": a fall of " +
-                    PlayerNumberText(standardFallVelocity.z) + " becomes " +
+                "a negative " + std::string(SettingKeyName(lift.key)) + " " + lift.what +
+                    ": a fall of " + PlayerNumberText(standardFallVelocity.z) + " becomes " +
                     PlayerNumberText(verdict.bands[lift.band].velocity.z)));
         }
     }

@@ -1,8 +1,5 @@
 #include "checker/FilePath.h"
 
-#include "checker/LineText.h"
-
-#include <algorithm>
 #include <system_error>
 
 std::filesystem::path PathFromUtf8(std::string_view text)
@@ -16,12 +13,6 @@ std::string Utf8Of(const std::filesystem::path& path)
     std::filesystem::path shown = path;
     const std::u8string text = shown.make_preferred().u8string();
     return std::string(text.begin(), text.end());
-}
-
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), LowerAscii);
-    return text;
 }
 
 bool IsFile(const std::filesystem::path& path)

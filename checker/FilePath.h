@@ -11,10 +11,6 @@ std::filesystem::path PathFromUtf8(std::string_view text);
 // With the system's own separators: backslashes on Windows.
 std::string Utf8Of(const std::filesystem::path& path);
 
-// ASCII letters in lower case: Windows compares file names without regard to
-// case, and players write them either way.
-std::string LowerCase(std::string text);
-
 // False also where the file system cannot tell.
 bool IsFile(const std::filesystem::path& path);
 bool IsFolder(const std::filesystem::path& path);

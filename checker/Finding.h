@@ -1,6 +1,9 @@
 #pragma once
 
+#include "checker/TerminalStyle.h"
+
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,14 +69,30 @@ struct Finding
     std::size_t lineNumber = 0; // as the plug-in counts lines, from 1; 0 for the whole file
     FindingKind kind = FindingKind::NoNumber;
     Severity severity = Severity::Ignored;
-    std::string headline;           // what happens, in one line
-    std::string detail;             // one more line when the headline needs it
-    std::string fix;                // what to do; never on a note
-    std::vector<std::string> write; // lines the plug-in applies as meant, the likeliest first
+    std::string headline;                    // what happens, in one line
+    std::string detail;                      // one more line when the headline needs it
+    std::string fix;                         // what to do; never on a note
+    std::vector<std::string> suggestedLines; // lines the plug-in applies as meant, likeliest first
 };
 
-constexpr std::string_view SeverityLabel(Severity severity)
+// How a report shows a severity: the label before the headline, and the
+// colour the label is painted in on a terminal.
+struct SeverityLook
 {
-    constexpr std::string_view labels[] = {"note", "changed", "ignored", "breaks the glide"};
-    return labels[static_cast<std::size_t>(severity)];
+    std::string_view label;
+    std::string_view colour;
+};
+
+// One row for each Severity, in the enum's order.
+inline constexpr SeverityLook severityLooks[] = {
+    {"note", Colour::Cyan},
+    {"changed", Colour::Yellow},
+    {"ignored", Colour::Red},
+    {"breaks the glide", Colour::Red},
+};
+static_assert(std::size(severityLooks) == static_cast<std::size_t>(Severity::Breaks) + 1);
+
+constexpr const SeverityLook& LookOf(Severity severity)
+{
+    return severityLooks[static_cast<std::size_t>(severity)];
 }

@@ -28,7 +28,7 @@ FlightEnd EndInTheAir(const Flight& flight)
 
 } // namespace
 
-Flight GlideFlight(const GlideSettings& settings)
+Flight SimulateFlight(const GlideSettings& settings)
 {
     Flight flight;
     flight.settings = settings;

@@ -57,4 +57,6 @@ struct Flight
     FlightEnd end = FlightEnd::Landed;
 };
 
-Flight GlideFlight(const GlideSettings& settings);
+// Flies the body from flightStartAltitude through every phase with settings,
+// one game step at a time, until it lands or FlightEnd says why it stopped.
+Flight SimulateFlight(const GlideSettings& settings);

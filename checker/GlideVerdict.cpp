@@ -73,7 +73,7 @@ GlideVerdict JudgeGlide(const GlideSettings& settings)
     GlideVerdict verdict;
     for (std::size_t i = 0; i < glideBands.size(); ++i)
     {
-        const GlideBandName& band = glideBands[i];
+        const GlideBandSample& band = glideBands[i];
         const PlainGame::Objects step = StandardFallStep(settings, band.modeValue);
         const PlainGame::Objects defaults = StandardFallStep(GlideSettings{}, band.modeValue);
         verdict.bands[i] = {band, step.velocity, step.movement, defaults.velocity.z,

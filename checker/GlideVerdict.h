@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gameworld/StandardFall.h"
 #include "glide/GlidePhysics.h"
 #include "settings/GlideSettings.h"
 
@@ -8,28 +9,23 @@
 #include <string>
 
 // Whether a set of speeds still gives a glide, decided by running the
-// plug-in's own glide step on one standard fall in each band and comparing
-// what comes out with what the defaults give there.
-
-// The standard fall: a body falling and drifting, as the game hands it to the
-// physics method (the preview's example too).
-inline constexpr Velocity standardFallVelocity{3.0f, -2.0f, -9.0f};
-inline constexpr Movement standardFallMovement{1.0f, 0.5f};
+// plug-in's own glide step on the standard fall (gameworld/StandardFall.h) in
+// each band and comparing what comes out with what the defaults give there.
 
 // A speed more than this many times the defaults' in the same band (or a
 // forward movement less than the defaults' divided by it) is no glide.
 inline constexpr float glideBreakFactor = 1000.0f;
 
-struct GlideBandName
+struct GlideBandSample
 {
     const char* name; // in a player's words: "glide", "lift-up", "lift-down"
     float modeValue;  // a mode value well inside the band
 };
 
-inline constexpr std::array<GlideBandName, 3> glideBands = {{
-    {"glide", 400.0f},
-    {"lift-up", 450.0f},
-    {"lift-down", 350.0f},
+inline constexpr std::array<GlideBandSample, 3> glideBands = {{
+    {"glide", glideSampleMode},
+    {"lift-up", liftUpSampleMode},
+    {"lift-down", liftDownSampleMode},
 }};
 
 enum class GlideBreak
@@ -44,7 +40,7 @@ enum class GlideBreak
 // The standard fall in one band, after the step.
 struct GlideBandResult
 {
-    GlideBandName band;
+    GlideBandSample band;
     Velocity velocity;                // with the settings judged
     Movement movement;                // with the settings judged
     float defaultVertical;            // what the defaults give

@@ -1,6 +1,7 @@
 #include "checker/InstallCheck.h"
 
 #include "checker/FilePath.h"
+#include "checker/LineText.h"
 #include "checker/ProgramFile.h"
 #include "checker/SettingsSearch.h"
 #include "checker/SkseLog.h"
@@ -49,7 +50,7 @@ using InstallStep = void (*)(const InstallFacts& facts, std::vector<InstallRow>&
 
 bool SameName(const fs::path& file, const std::string& name)
 {
-    return LowerCase(Utf8Of(file.filename())) == LowerCase(name);
+    return LowerAscii(Utf8Of(file.filename())) == LowerAscii(name);
 }
 
 std::string NameOf(const fs::path& file)
@@ -74,8 +75,8 @@ bool IsThePlugin(const fs::path& file, const std::optional<VersionResource>& ver
     }
     const auto named = [](const std::string& text)
     {
-        const std::string lower = LowerCase(text);
-        return lower == LowerCase(pluginName) || lower == LowerCase(pluginFileName);
+        const std::string lower = LowerAscii(text);
+        return lower == LowerAscii(pluginName) || lower == LowerAscii(pluginFileName);
     };
     return version && (named(version->productName) || named(version->originalFilename));
 }
@@ -120,7 +121,7 @@ std::vector<PluginCopy> CopiesIn(const fs::path& folder)
     std::vector<PluginCopy> copies;
     for (const fs::path& file : FilesIn(folder))
     {
-        if (LowerCase(Utf8Of(file.extension())) != ".dll")
+        if (LowerAscii(Utf8Of(file.extension())) != ".dll")
         {
             continue;
         }
@@ -161,7 +162,7 @@ std::vector<fs::path> StraysOf(const InstallPlace& place)
         places.push_back(mod / "SKSE");
         for (const fs::path& folder : Subfolders(mod))
         {
-            if (LowerCase(NameOf(folder)) != "skse" && LowerCase(NameOf(folder)) != "data")
+            if (LowerAscii(NameOf(folder)) != "skse" && LowerAscii(NameOf(folder)) != "data")
             {
                 places.push_back(folder / "SKSE" / "Plugins");
             }
@@ -176,7 +177,7 @@ std::vector<fs::path> StraysOf(const InstallPlace& place)
         {
             for (const fs::path& folder : Subfolders(into))
             {
-                if (LowerCase(NameOf(folder)) != "skse" && LowerCase(NameOf(folder)) != "data")
+                if (LowerAscii(NameOf(folder)) != "skse" && LowerAscii(NameOf(folder)) != "data")
                 {
                     places.push_back(folder / "SKSE" / "Plugins");
                 }
@@ -469,11 +470,11 @@ std::string DateText(std::int64_t seconds)
 
 bool IsAboutThePlugin(const LoggedPlugin& line, const std::vector<PluginCopy>& copies)
 {
-    const std::string name = LowerCase(std::string(LoggedFileName(line.path)));
-    return LowerCase(line.name) == LowerCase(pluginName) || name == LowerCase(pluginFileName) ||
+    const std::string name = LowerAscii(std::string(LoggedFileName(line.path)));
+    return LowerAscii(line.name) == LowerAscii(pluginName) || name == LowerAscii(pluginFileName) ||
            std::any_of(copies.begin(), copies.end(),
                        [&](const PluginCopy& copy)
-                       { return LowerCase(NameOf(copy.file)) == name; });
+                       { return LowerAscii(NameOf(copy.file)) == name; });
 }
 
 // What one of the log's lines about the plug-in means, in a player's words,

@@ -1,6 +1,7 @@
 #include "checker/InstallPlace.h"
 
 #include "checker/FilePath.h"
+#include "checker/LineText.h"
 #include "settings/GlideSettings.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ std::optional<InstallPlace> FindInstallPlace(const fs::path& from)
             // as the archive unpacked by "Extract All", never a mod.
             return GamePlace(folder);
         }
-        if (!mod && HoldsThePlugin(folder) && LowerCase(Utf8Of(folder.filename())) != "data")
+        if (!mod && HoldsThePlugin(folder) && LowerAscii(Utf8Of(folder.filename())) != "data")
         {
             mod = folder;
         }

@@ -178,11 +178,11 @@ bool DetectInvisibleCharacters(const LineContext& context, std::vector<Finding>&
             " keeps the plug-in from reading " +
             (meant.verdict == LineVerdict::Applied ? Clipped(SettingText(meant)) : "the line"));
     finding.detail = what + (cleaned->meant.empty() ? ": delete it" : ": type it again");
-    OfferRebuilt(finding, cleaned->text);
-    if (finding.write.empty())
+    SuggestRebuilt(finding, cleaned->text);
+    if (finding.suggestedLines.empty())
     {
         finding.fix = cleaned->lookAlike ? "type the line again in plain digits and spaces"
                                          : "delete the line and type it again";
     }
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }

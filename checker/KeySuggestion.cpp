@@ -34,11 +34,6 @@ KeySuggestion SuggestKeyName(std::string_view name)
 
 } // namespace
 
-std::string_view KeyName(SettingKey key)
-{
-    return settingKeyNames[static_cast<std::size_t>(key)];
-}
-
 std::size_t EditDistanceIgnoringCase(std::string_view a, std::string_view b)
 {
     // Optimal string alignment: three rows of the classic table are enough.

@@ -34,5 +34,3 @@ KeySuggestion SuggestKey(std::string_view token);
 // Edits (insert, delete, replace, swap of neighbours) from a to b, ignoring
 // ASCII case.
 std::size_t EditDistanceIgnoringCase(std::string_view a, std::string_view b);
-
-std::string_view KeyName(SettingKey key);

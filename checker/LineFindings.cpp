@@ -42,7 +42,7 @@ bool DetectByteOrderMark(const LineContext& context, std::vector<Finding>& findi
             context, FindingKind::ByteOrderMark, Severity::Note,
             "an invisible mark at the start of the file; harmless, as line 1 sets nothing");
         finding.detail = "it would hide a setting on line 1 (the bytes EF BB BF, a UTF-8 mark)";
-        return Settle(findings, std::move(finding));
+        return AddAndSettle(findings, std::move(finding));
     }
     Finding finding =
         LineFinding(context, FindingKind::ByteOrderMark, Severity::Ignored,
@@ -51,8 +51,8 @@ bool DetectByteOrderMark(const LineContext& context, std::vector<Finding>& findi
                     encodingFix);
     if (verdict == LineVerdict::Applied)
     {
-        OfferRebuilt(finding, std::string(context.text));
-        return Settle(findings, std::move(finding));
+        SuggestRebuilt(finding, std::string(context.text));
+        return AddAndSettle(findings, std::move(finding));
     }
     // The line fails without the mark too: the next rows say why.
     findings.push_back(std::move(finding));
@@ -93,7 +93,7 @@ KeyGuess GuessKey(const LineContext& context)
         suggestion = {KeyHint::Space, joined.key, {}};
         value = TrimLeft(afterToken).substr(next.size());
     }
-    KeyGuess guess{suggestion.hint, std::string(KeyName(*suggestion.key)), {}, separator};
+    KeyGuess guess{suggestion.hint, std::string(SettingKeyName(*suggestion.key)), {}, separator};
     // "Forward_Speed = 2": white space around the separator.
     std::string_view trimmed = TrimLeft(value);
     if (trimmed.starts_with('=') || trimmed.starts_with(':'))
@@ -129,7 +129,7 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding, const std::string& ung
         finding.fix = unguessed;
         return;
     }
-    OfferRebuilt(finding, guess.line);
+    SuggestRebuilt(finding, guess.line);
 }
 
 constexpr const char* theKeys =
@@ -148,7 +148,7 @@ bool DetectUnknownKey(const LineContext& context, std::vector<Finding>& findings
     Finding finding = LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
                                   NoKeyHeadline(context.scanned.token, guess.hint));
     AdviseOnKey(guess, finding, theKeys);
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 // "7.5" alone, most often the end of the line above, wrapped by an editor
@@ -172,17 +172,18 @@ bool DetectLoneNumber(const LineContext& context, std::vector<Finding>& findings
                                           std::string(above.token) + " on line " +
                                           std::to_string(context.lineNumber - 1),
                                       "join the two lines into one");
-        Offer(finding, std::string(above.token) + " " + std::string(TrimLeft(context.text)));
-        return Settle(findings, std::move(finding));
+        SuggestIfApplied(finding,
+                         std::string(above.token) + " " + std::string(TrimLeft(context.text)));
+        return AddAndSettle(findings, std::move(finding));
     }
-    return Settle(findings,
-                  LineFinding(context, FindingKind::LoneNumber, Severity::Ignored,
-                              context.lineNumber > 1
-                                  ? "a number alone does nothing: did it belong to line " +
-                                        std::to_string(context.lineNumber - 1) + "?"
-                                  : "a number alone does nothing: a setting needs its key",
-                              "write the key and the number on one line, as in " +
-                                  DefaultSettingText(SettingKey::Forward_Speed)));
+    return AddAndSettle(findings,
+                        LineFinding(context, FindingKind::LoneNumber, Severity::Ignored,
+                                    context.lineNumber > 1
+                                        ? "a number alone does nothing: did it belong to line " +
+                                              std::to_string(context.lineNumber - 1) + "?"
+                                        : "a number alone does nothing: a setting needs its key",
+                                    "write the key and the number on one line, as in " +
+                                        DefaultSettingText(SettingKey::Forward_Speed)));
 }
 
 bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findings)
@@ -192,7 +193,7 @@ bool DetectTokenTooLong(const LineContext& context, std::vector<Finding>& findin
                     "a first word of " + std::to_string(context.scanned.token.size()) +
                         " characters (over " + std::to_string(maxKeyTokenLength) + ") is skipped");
     AdviseOnKey(GuessKey(context), finding, "");
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 // "[Glide]": the habit of INI files, which this one is not.
@@ -207,7 +208,7 @@ bool DetectSectionHeader(const LineContext& context, std::vector<Finding>& findi
         LineFinding(context, FindingKind::SectionHeader, Severity::Ignored,
                     "a section header such as " + Quoted(token) + " is not used in this file",
                     "delete the line: the settings below it apply without it");
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 // The quotes players put around a value, straight and typographic (as
@@ -250,15 +251,15 @@ bool DetectQuotedNumber(const LineContext& context, std::vector<Finding>& findin
     Finding finding = LineFinding(context, FindingKind::QuotedNumber, Severity::Ignored,
                                   "the quotes hide the number from the plug-in",
                                   "write the number without quotes");
-    OfferRebuilt(finding, std::string(scanned.token) + " " + WithoutQuotes(value));
-    return Settle(findings, std::move(finding));
+    SuggestRebuilt(finding, std::string(scanned.token) + " " + WithoutQuotes(value));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& findings)
 {
     const std::string_view value = FirstWordOf(TrimLeft(context.scanned.rest));
     const std::string_view word = Unsigned(value).substr(0, 3);
-    if (EditDistanceIgnoringCase(word, "inf") != 0 && EditDistanceIgnoringCase(word, "nan") != 0)
+    if (!EqualIgnoringCase(word, "inf") && !EqualIgnoringCase(word, "nan"))
     {
         return false;
     }
@@ -270,7 +271,7 @@ bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& find
     {
         finding.fix += ", as in " + DefaultSettingText(*key);
     }
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
@@ -300,15 +301,16 @@ bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
         const std::size_t separator = scanned.token.find_first_of("=:");
         const std::string_view word =
             separator == 0 ? scanned.token : scanned.token.substr(0, separator);
-        return Settle(findings, LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
-                                            NoKeyHeadline(word, KeyHint::None), theKeys));
+        return AddAndSettle(findings,
+                            LineFinding(context, FindingKind::UnknownKey, Severity::Ignored,
+                                        NoKeyHeadline(word, KeyHint::None), theKeys));
     }
     Finding finding = LineFinding(context, FindingKind::NoNumber, Severity::Ignored, headline);
     const std::optional<SettingKey> key = SuggestKey(scanned.token).key;
     AdviseOnKey(guess, finding,
                 key ? "write a number after the key, as in " + DefaultSettingText(*key)
                     : std::string("write a number after the key"));
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings)
@@ -317,7 +319,7 @@ bool DetectOutOfRange(const LineContext& context, std::vector<Finding>& findings
         context, FindingKind::OutOfRange, Severity::Ignored,
         Clipped(context.scanned.number) + " is too large for the plug-in, so it skips the line",
         "write a smaller number: the largest a setting holds has 39 digits");
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& findings)
@@ -339,7 +341,7 @@ bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& fi
         if (scanned.number.find('.') == std::string_view::npos)
         {
             finding.fix.clear();
-            Offer(finding, decimal);
+            SuggestIfApplied(finding, decimal);
         }
     }
     else if (WrittenAsNonZero(scanned.number))
@@ -347,7 +349,7 @@ bool DetectZeroFallingSpeed(const LineContext& context, std::vector<Finding>& fi
         finding.headline = Clipped(scanned.number) +
                            " is so near 0 that the plug-in reads 0, and it refuses 0 here";
     }
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 // "//LiftUp_Speed 3": would the text after the slashes be a setting?
@@ -443,21 +445,21 @@ Finding LineFinding(const LineContext& context, FindingKind kind, Severity sever
     return Finding{context.lineNumber, kind, severity, std::move(headline), {}, std::move(fix), {}};
 }
 
-bool Settle(std::vector<Finding>& findings, Finding finding)
+bool AddAndSettle(std::vector<Finding>& findings, Finding finding)
 {
     findings.push_back(std::move(finding));
     return true;
 }
 
-void Offer(Finding& finding, const std::string& line)
+void SuggestIfApplied(Finding& finding, const std::string& line)
 {
     if (ScanSettingsLine(line).verdict == LineVerdict::Applied)
     {
-        finding.write.push_back(line);
+        finding.suggestedLines.push_back(line);
     }
 }
 
-std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& line)
+std::optional<Finding> ProblemOfLine(std::size_t lineNumber, const std::string& line)
 {
     std::vector<Finding> own;
     FindLineProblems(LineContextFor(lineNumber, line), own, false);
@@ -468,22 +470,23 @@ std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& lin
     return own.front();
 }
 
-void OfferRebuilt(Finding& finding, const std::string& line)
+void SuggestRebuilt(Finding& finding, const std::string& line)
 {
-    if (const std::optional<Finding> trouble = OwnTrouble(finding.lineNumber, line))
+    if (const std::optional<Finding> trouble = ProblemOfLine(finding.lineNumber, line))
     {
-        finding.write = trouble->write;
+        finding.suggestedLines = trouble->suggestedLines;
     }
     else
     {
-        Offer(finding, line);
+        SuggestIfApplied(finding, line);
     }
 }
 
 std::string DefaultSettingText(SettingKey key)
 {
     GlideSettings defaults;
-    return std::string(KeyName(key)) + " " + NumberText(SettingOf(defaults, key)) + ", its default";
+    return std::string(SettingKeyName(key)) + " " + NumberText(SettingOf(defaults, key)) +
+           ", its default";
 }
 
 std::string SettingText(const ScannedLine& scanned)

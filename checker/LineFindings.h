@@ -45,19 +45,19 @@ Finding LineFinding(const LineContext& context, FindingKind kind, Severity sever
                     std::string headline, std::string fix = {});
 
 // Adds finding and says the line is settled: how a row ends when it speaks.
-bool Settle(std::vector<Finding>& findings, Finding finding);
+bool AddAndSettle(std::vector<Finding>& findings, Finding finding);
 
-// Offers line to write only when the plug-in applies it.
-void Offer(Finding& finding, const std::string& line);
+// Suggests line to write only when the plug-in applies it.
+void SuggestIfApplied(Finding& finding, const std::string& line);
 
 // What keeps a line rebuilt from what the player wrote from reading as
 // meant: the finding of its own verdict, unless that is only a note.
-std::optional<Finding> OwnTrouble(std::size_t lineNumber, const std::string& line);
+std::optional<Finding> ProblemOfLine(std::size_t lineNumber, const std::string& line);
 
-// Offers a line rebuilt from what the player wrote, once it reads as meant:
-// when the line has troubles of its own ("Falling_Speed 2,5"), their lines
-// instead.
-void OfferRebuilt(Finding& finding, const std::string& line);
+// Suggests a line rebuilt from what the player wrote, once it reads as meant:
+// when the line has a problem of its own ("Falling_Speed 2,5"), the lines
+// that problem suggests instead.
+void SuggestRebuilt(Finding& finding, const std::string& line);
 
 // "Forward_Speed 4, its default": an example for a fix that never breaks the
 // glide.
@@ -87,10 +87,11 @@ bool DetectInvisibleCharacters(const LineContext& context, std::vector<Finding>&
 struct NumberReading
 {
     FindingKind kind;
-    std::size_t length; // how much of what follows was meant as part of the number
-    std::string why;    // why the plug-in stops where it does; UnitAfterNumber: the unit
+    std::size_t length;     // how much of what follows was meant as part of the number
+    std::string stopReason; // why the plug-in stops where it does; empty for UnitAfterNumber
     std::vector<std::string> numbers; // the numbers meant, likeliest first; "" when unclear
-    std::string fix;                  // when no line can be offered, or to choose between two
+    std::string fix;                  // when no line can be suggested, or to choose between two
+    std::string unit = {};            // UnitAfterNumber: the unit, quoted, that is ignored
 };
 
 using NumberReader = std::optional<NumberReading> (*)(std::string_view number,

@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 6> commentMarkers = {"/*", "--", "#", ";"
 // format: "#", ";", "--", "'", "/*", a single "/", or the word REM.
 std::string_view LineCommentMarker(std::string_view token)
 {
-    if (token.size() == 3 && EditDistanceIgnoringCase(token, "REM") == 0)
+    if (EqualIgnoringCase(token, "REM"))
     {
         return token;
     }
@@ -123,7 +123,7 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
     const bool separator =
         valueStart < word.size() && (word[valueStart] == '=' || word[valueStart] == ':');
     valueStart += separator ? 1 : 0;
-    const std::string key = std::string(KeyName(*name.key)) + " ";
+    const std::string key = std::string(SettingKeyName(*name.key)) + " ";
     // The number is in the word that follows; the rest of the line is not
     // needed to read it.
     const std::size_t numberAt = valueStart + RunAt(word, valueStart, IsSettingsWhiteSpace);
@@ -230,8 +230,8 @@ bool DetectDisabledSetting(const LineContext& context, std::vector<Finding>& fin
         headline = "skipped, as meant: \"" + std::string(marker) +
                    "\" starts no key (comments here begin with \"//\")";
     }
-    return Settle(findings, LineFinding(context, FindingKind::DisabledSetting, Severity::Note,
-                                        std::move(headline)));
+    return AddAndSettle(findings, LineFinding(context, FindingKind::DisabledSetting, Severity::Note,
+                                              std::move(headline)));
 }
 
 namespace
@@ -246,16 +246,16 @@ void AddLaterSetting(const LineContext& context, const LaterSetting& later, std:
         LineFinding(context, FindingKind::LaterSetting, Severity::Ignored, std::move(headline));
     // On a line of its own the number keeps its own troubles: "1,000" is
     // still 1 there, so the fix offers the readings, never a silent 1.
-    if (const std::optional<Finding> trouble = OwnTrouble(context.lineNumber, later.moved))
+    if (const std::optional<Finding> trouble = ProblemOfLine(context.lineNumber, later.moved))
     {
         finding.detail = "on a line of its own: " + trouble->headline;
-        finding.write = trouble->write;
-        finding.fix = finding.write.empty() ? trouble->fix : "";
+        finding.suggestedLines = trouble->suggestedLines;
+        finding.fix = finding.suggestedLines.empty() ? trouble->fix : "";
     }
     else
     {
         finding.fix = "put it on a line of its own";
-        Offer(finding, later.line);
+        SuggestIfApplied(finding, later.line);
     }
     findings.push_back(std::move(finding));
     const ScannedLine alone = ScanSettingsLine(later.line);
@@ -377,8 +377,8 @@ bool DetectNonBreakingSpace(const LineContext& context, std::vector<Finding>& fi
                                       std::string(meant.token) + " gets no number");
     finding.detail = std::string("it is a non-breaking space (the bytes ") +
                      (utf8 ? "C2 A0" : "A0") + "); type a plain space instead";
-    OfferRebuilt(finding, candidate);
-    return Settle(findings, std::move(finding));
+    SuggestRebuilt(finding, candidate);
+    return AddAndSettle(findings, std::move(finding));
 }
 
 // Carriage returns that no line feed follows are white space to the plug-in,

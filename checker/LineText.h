@@ -22,6 +22,40 @@ inline char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// text with its ASCII letters in lower case: Windows compares file names
+// without regard to case, and players write them either way.
+inline std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+    {
+        c = LowerAscii(c);
+    }
+    return text;
+}
+
+// a and b alike but for ASCII letter case: "REM" and "rem", "inf" and "INF".
+inline bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The key as the settings file spells it.
+inline std::string_view SettingKeyName(SettingKey key)
+{
+    return settingKeyNames[static_cast<std::size_t>(key)];
+}
+
 inline bool IsHexDigit(char c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -246,7 +246,7 @@ std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view
     }
     if (partsOfNumbers.find(glued[0]) == std::string_view::npos)
     {
-        return NumberReading{FindingKind::UnitAfterNumber, 0, Quoted(glued), {}, {}};
+        return NumberReading{FindingKind::UnitAfterNumber, 0, {}, {}, {}, Quoted(glued)};
     }
     // 150% of what? The plug-in's factors are plain numbers, and which one
     // was meant is the player's to say.
@@ -273,24 +273,25 @@ bool SettleNumberReading(const LineContext& context, NumberReader read,
     const bool unit = reading->kind == FindingKind::UnitAfterNumber;
     Finding finding =
         LineFinding(context, reading->kind, unit ? Severity::Note : Severity::Changed,
-                    unit ? reads + " and ignores the " + reading->why + " after it"
+                    unit ? reads + " and ignores the " + reading->unit + " after it"
                          : reads + ", not " +
                                Clipped(std::string(scanned.number) +
                                        std::string(scanned.rest.substr(0, reading->length))) +
-                               ": " + reading->why);
+                               ": " + reading->stopReason);
     for (const std::string& number : reading->numbers)
     {
         if (!number.empty())
         {
-            Offer(finding, std::string(text.substr(0, StartIn(text, scanned.number))) + number +
-                               std::string(scanned.rest.substr(reading->length)));
+            SuggestIfApplied(finding, std::string(text.substr(0, StartIn(text, scanned.number))) +
+                                          number +
+                                          std::string(scanned.rest.substr(reading->length)));
         }
     }
-    if (finding.write.empty() || finding.write.size() == 2)
+    if (finding.suggestedLines.empty() || finding.suggestedLines.size() == 2)
     {
         finding.fix = reading->fix;
     }
-    return Settle(findings, std::move(finding));
+    return AddAndSettle(findings, std::move(finding));
 }
 
 std::optional<NumberReading> ReadTooSmall(std::string_view number, std::string_view)

@@ -73,8 +73,8 @@ std::string SettingsText(const GlideSettings& s)
 GlidePreview PreviewGlide(const GlideSettings& settings, Velocity velocity, Movement movement)
 {
     // Each glide band, and a mode value of the game's outside them all.
-    const std::array<GlideBandName, 4> bands = {
-        glideBands[0], glideBands[1], glideBands[2], {"no glide", 500.0f}};
+    const std::array<GlideBandSample, 4> bands = {
+        glideBands[0], glideBands[1], glideBands[2], {"no glide", noGlideSampleMode}};
 
     GlidePreview preview{settings, velocity, movement, {}};
     for (std::size_t i = 0; i < bands.size(); ++i)

@@ -31,7 +31,7 @@ struct GlidePreview
     std::array<BandStep, 4> steps; // glide, lift-up, lift-down, outside the glide
 };
 
-// "Forward_Speed 5.1, Falling_Speed 1.5, ...": the four settings in one
+// "Forward_Speed 6, Falling_Speed 2, ...": the four settings in one
 // line, as the preview and the picture of a glide show them.
 std::string SettingsText(const GlideSettings& settings);
 

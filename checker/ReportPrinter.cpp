@@ -64,11 +64,9 @@ std::string ShownLine(const CheckReport& report, std::size_t lineNumber, std::si
 
 void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle& style)
 {
-    constexpr std::string_view colours[] = {Colour::Cyan, Colour::Yellow, Colour::Red, Colour::Red};
-    const std::string label = std::string(SeverityLabel(finding.severity)) + ":";
-    PrintWrapped(out, "  " + label + " ",
-                 "  " + style.Paint(label, colours[static_cast<std::size_t>(finding.severity)]) +
-                     " ",
+    const SeverityLook& look = LookOf(finding.severity);
+    const std::string label = std::string(look.label) + ":";
+    PrintWrapped(out, "  " + label + " ", "  " + style.Paint(label, look.colour) + " ",
                  finding.headline);
     if (!finding.detail.empty())
     {
@@ -78,12 +76,12 @@ void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle
     {
         PrintWrapped(out, "  fix: ", "  fix: ", finding.fix);
     }
-    if (!finding.write.empty())
+    if (!finding.suggestedLines.empty())
     {
         std::string lines;
-        for (std::size_t i = 0; i < finding.write.size(); ++i)
+        for (std::size_t i = 0; i < finding.suggestedLines.size(); ++i)
         {
-            lines += (i == 0 ? "" : " or ") + Quoted(finding.write[i]);
+            lines += (i == 0 ? "" : " or ") + Quoted(finding.suggestedLines[i]);
         }
         PrintWrapped(out, "  write: ", "  " + style.Paint("write:", Colour::Green) + " ", lines,
                      "    ", false);
@@ -157,7 +155,7 @@ std::string FindingsSummary(const CheckReport& report)
         summary += summary.empty() ? "" : ", ";
         summary += std::to_string(n) + (n == 1 ? " line " : " lines ");
         summary += severity == Severity::Breaks ? (n == 1 ? "breaks the glide" : "break the glide")
-                                                : std::string(SeverityLabel(severity));
+                                                : std::string(LookOf(severity).label);
     }
     return summary;
 }

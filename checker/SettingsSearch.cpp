@@ -1,6 +1,7 @@
 #include "checker/SettingsSearch.h"
 
 #include "checker/FilePath.h"
+#include "checker/LineText.h"
 #include "settings/GlideSettings.h"
 
 #include <algorithm>
@@ -37,10 +38,10 @@ bool MayBeTheSettingsFile(const fs::path& entry, const std::string& wanted = Set
 {
     constexpr std::array<std::string_view, 6> extensions = {".cfg",  ".txt", ".ini",
                                                             ".conf", ".cnf", ".config"};
-    const std::string name = LowerCase(Utf8Of(entry.filename()));
+    const std::string name = LowerAscii(Utf8Of(entry.filename()));
     const std::size_t dot = name.find('.');
     return dot != std::string::npos &&
-           name.substr(0, dot) == LowerCase(wanted.substr(0, wanted.find('.'))) &&
+           name.substr(0, dot) == LowerAscii(wanted.substr(0, wanted.find('.'))) &&
            std::find(extensions.begin(), extensions.end(), name.substr(name.rfind('.'))) !=
                extensions.end() &&
            IsFile(entry);
@@ -71,7 +72,7 @@ std::string FixFor(const fs::path& file, const std::string& move,
         return move;
     }
     std::string rename = "rename it to " + wanted;
-    if (name.size() > wanted.size() && LowerCase(name).starts_with(LowerCase(wanted) + "."))
+    if (name.size() > wanted.size() && LowerAscii(name).starts_with(LowerAscii(wanted) + "."))
     {
         rename += " (Windows may hide the \"" + name.substr(wanted.size()) + "\" at its end)";
     }
@@ -119,7 +120,7 @@ struct Search
         }
         for (const fs::path& folder : EntriesOf(mod))
         {
-            const std::string name = LowerCase(Utf8Of(folder.filename()));
+            const std::string name = LowerAscii(Utf8Of(folder.filename()));
             if (IsFolder(folder) && name != "skse")
             {
                 Look(folder / "SKSE" / "Plugins", move);
@@ -143,7 +144,7 @@ struct Search
             for (const fs::path& folder : EntriesOf(into))
             {
                 const std::string name = Utf8Of(folder.filename());
-                if (IsFolder(folder) && LowerCase(name) != "skse" && LowerCase(name) != "data")
+                if (IsFolder(folder) && LowerAscii(name) != "skse" && LowerAscii(name) != "data")
                 {
                     Look(folder / "SKSE" / "Plugins", "move the SKSE folder of " + name +
                                                           " into Data, the plug-in's .dll with it");
@@ -188,7 +189,7 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
         // A name mistyped on the command line is no reason to rename the
         // file the plug-in reads.
         found.push_back(
-            {candidate, LowerCase(Utf8Of(candidate.filename())) == LowerCase(SettingsFileName())
+            {candidate, LowerAscii(Utf8Of(candidate.filename())) == LowerAscii(SettingsFileName())
                             ? "the plug-in reads a file of this name: check it"
                             : FixFor(candidate, "", wanted)});
     }

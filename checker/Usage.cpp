@@ -1,5 +1,6 @@
 #include "checker/Usage.h"
 
+#include "checker/Arguments.h"
 #include "checker/ExitStatusText.h"
 #include "checker/FilePath.h"
 #include "settings/GlideSettings.h"
@@ -83,9 +84,13 @@ std::string PreviewHelp()
            "physics method does in each band: glide, lift-up, lift-down, and outside\n"
            "the glide. Speeds and distances are in game units.\n"
            "\n"
-           "  --velocity X,Y,Z  the object's velocity before the step (default 3,-2,-9);\n"
+           "  --velocity X,Y,Z  the object's velocity before the step (default " +
+           VelocityOptionText(standardFallVelocity) +
+           ");\n"
            "                    Z is vertical, and only a negative Z (a fall) is changed\n"
-           "  --movement X,Y    the step's horizontal movement (default 1,0.5)\n"
+           "  --movement X,Y    the step's horizontal movement (default " +
+           MovementOptionText(standardFallMovement) +
+           ")\n"
            "  --svg PICTURE     also write PICTURE, an SVG drawing of a whole glide from\n"
            "                    the same height with these settings beside the defaults:\n"
            "                    a fall, then glide, lift-up and lift-down until landing;\n"

@@ -18,7 +18,7 @@ namespace
 using Kind = FindingKind;
 using Key = SettingKey;
 
-// The parts of a finding that a case pins down. write is checked whole, so a
+// The parts of a finding that a case pins down. suggestedLines is checked whole, so a
 // line that should not be offered is caught; says is a phrase the finding's
 // words hold (its headline, detail or fix), when a case pins one.
 struct Expected
@@ -26,7 +26,7 @@ struct Expected
     std::size_t line;
     Kind kind;
     Severity severity;
-    std::vector<std::string> write = {};
+    std::vector<std::string> suggestedLines = {};
     std::string says = {};
 };
 
@@ -738,7 +738,7 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
         EXPECT_EQ(got.lineNumber, want.line);
         EXPECT_EQ(got.kind, want.kind);
         EXPECT_EQ(got.severity, want.severity);
-        EXPECT_EQ(got.write, want.write);
+        EXPECT_EQ(got.suggestedLines, want.suggestedLines);
         const std::string words = got.headline + "\n" + got.detail + "\nfix: " + got.fix;
         EXPECT_NE(words.find(want.says), std::string::npos) << want.says;
         // The words a player reads: a headline of one short line, no fix on a
@@ -752,10 +752,10 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
         }
         if (got.severity == Severity::Note)
         {
-            EXPECT_TRUE(got.fix.empty() && got.write.empty());
+            EXPECT_TRUE(got.fix.empty() && got.suggestedLines.empty());
         }
-        EXPECT_LE(!got.detail.empty() + !got.fix.empty() + !got.write.empty(), 2);
-        for (const std::string& line : got.write)
+        EXPECT_LE(!got.detail.empty() + !got.fix.empty() + !got.suggestedLines.empty(), 2);
+        for (const std::string& line : got.suggestedLines)
         {
             EXPECT_EQ(ScanSettingsLine(line).verdict, LineVerdict::Applied) << line;
         }

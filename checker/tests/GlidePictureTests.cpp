@@ -35,7 +35,7 @@ GlideSettings With(float forward, float falling, float liftUp, float liftDown)
 // descent slowed, so the glide lands further out than a plain fall would.
 TEST(GlideFlight, MovesAsTheGlideStepSays)
 {
-    const Flight flight = GlideFlight(GlideSettings{});
+    const Flight flight = SimulateFlight(GlideSettings{});
     ASSERT_EQ(flight.end, FlightEnd::Landed);
     const std::size_t glideStart = flight.phaseStarts[1];
     ASSERT_EQ(glideStart, flightPhases[0].steps);
@@ -47,10 +47,10 @@ TEST(GlideFlight, MovesAsTheGlideStepSays)
 
     // Falling_Speed 1 and Forward_Speed 1 leave the glide phase the game's
     // own: it slows nothing.
-    const Flight unslowed = GlideFlight({.Forward_Speed = 1.0f, .Falling_Speed = 1.0f});
+    const Flight unslowed = SimulateFlight({.Forward_Speed = 1.0f, .Falling_Speed = 1.0f});
     ASSERT_EQ(unslowed.end, FlightEnd::Landed);
     EXPECT_LT(unslowed.points.size(), flight.points.size());
-    EXPECT_GT(GlideFlight({.Forward_Speed = 7.0f}).points.back().distance,
+    EXPECT_GT(SimulateFlight({.Forward_Speed = 7.0f}).points.back().distance,
               flight.points.back().distance);
 }
 
@@ -83,7 +83,7 @@ TEST(GlideFlight, EndsAsTheSettingsMakeIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const Flight flight = GlideFlight(c.settings);
+        const Flight flight = SimulateFlight(c.settings);
         EXPECT_EQ(flight.end, c.end);
         for (const FlightPoint& point : flight.points)
         {
@@ -176,11 +176,11 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
          {">(still in the air after 100 seconds)<"}},
     };
     // clang-format on
-    const Flight defaults = GlideFlight(GlideSettings{});
+    const Flight defaults = SimulateFlight(GlideSettings{});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const Flight flight = GlideFlight(c.settings);
+        const Flight flight = SimulateFlight(c.settings);
         const std::string breakage = GlideBreakLines(JudgeGlide(c.settings));
         EXPECT_EQ(breakage.empty(), !c.breaks) << breakage;
         const std::string svg = GlidePictureSvg(flight, defaults, breakage, "");
@@ -213,7 +213,7 @@ TEST(GlidePicture, ShowsTheSettingsWithLabelsApartAndBrokenSettingsAsBroken)
 // red that this is not what the file meant.
 TEST(GlidePicture, CarriesTheFilesFindingsInRed)
 {
-    const Flight defaults = GlideFlight(GlideSettings{});
+    const Flight defaults = SimulateFlight(GlideSettings{});
     const std::string quiet = GlidePictureSvg(defaults, defaults, "", "");
     EXPECT_EQ(Count(quiet, "The settings file:"), 0u);
     EXPECT_EQ(Count(quiet, "#b00020"), 0u);

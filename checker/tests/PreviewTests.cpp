@@ -1,5 +1,6 @@
 #include "checker/Preview.h"
 
+#include "gameworld/StandardFall.h"
 #include "glide/GlideGate.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,21 @@ void ExpectStep(const BandStep& step, Velocity velocity, Movement movement)
 TEST(Preview, DefaultSettingsGiveTheWorkedExampleInEachBand)
 {
     const GlideSettings defaults;
-    const GlidePreview preview = PreviewGlide(defaults, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
-    const Movement glided{1.0f * defaults.Forward_Speed, 0.5f * defaults.Forward_Speed};
-    const float descent = -9.0f / defaults.Falling_Speed;
+    const Velocity falling = standardFallVelocity;
+    const Movement moving = standardFallMovement;
+    const GlidePreview preview = PreviewGlide(defaults, falling, moving);
+    const Movement glided{moving.x * defaults.Forward_Speed, moving.y * defaults.Forward_Speed};
+    const float descent = falling.z / defaults.Falling_Speed;
     ExpectStep(preview.steps[0], {0.0f, 0.0f, descent}, glided);
     ExpectStep(preview.steps[1], {0.0f, 0.0f, defaults.LiftUp_Speed + descent}, glided);
     ExpectStep(preview.steps[2], {0.0f, 0.0f, descent - defaults.LiftDown_Speed}, glided);
-    ExpectStep(preview.steps[3], {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    ExpectStep(preview.steps[3], falling, moving);
     EXPECT_TRUE(preview.steps[0].changed);
     EXPECT_FALSE(preview.steps[3].changed);
-    EXPECT_EQ(preview.steps[1].modeValue, 450.0f);
-    EXPECT_EQ(preview.steps[2].modeValue, 350.0f);
+    EXPECT_EQ(preview.steps[0].modeValue, glideSampleMode);
+    EXPECT_EQ(preview.steps[1].modeValue, liftUpSampleMode);
+    EXPECT_EQ(preview.steps[2].modeValue, liftDownSampleMode);
+    EXPECT_EQ(preview.steps[3].modeValue, noGlideSampleMode);
 }
 
 TEST(Preview, UsesTheSettingsGivenAndLeavesThePluginsOwnAsTheyWere)

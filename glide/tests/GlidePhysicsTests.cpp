@@ -1,3 +1,4 @@
+#include "gameworld/StandardFall.h"
 #include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 
@@ -36,7 +37,7 @@ struct FakeGame
     using StepRecord = StepObject*;
     using MotionState = MotionStateObject*;
 
-    float modeValue = 400.0f;
+    float modeValue = glideSampleMode;
     int modeValueReads = 0;
     int originalCalls = 0;
     std::uint32_t originalResult = 0xC0FFEE42u;
@@ -78,9 +79,9 @@ struct FakeGame
         return originalResult;
     }
 
-    MotionStateObject motionState{{3.0f, -2.0f, -9.0f}};
+    MotionStateObject motionState{standardFallVelocity};
     MoverObject mover{&motionState};
-    StepObject step{{1.0f, 0.5f}};
+    StepObject step{standardFallMovement};
 
     GlideSettings settings{};
     bool gateOpen = true;
@@ -133,14 +134,20 @@ TEST(GlidePhysics, DefaultsAreTheDocumentedValues)
         << "LiftDown_Speed is " << defaults.LiftDown_Speed << ": " << whereToChange;
 }
 
-// The worked examples: velocity (3, -2, -9), movement (1, 0.5), default speeds.
+// The worked examples: the standard fall with the default speeds.
 TEST(GlidePhysics, WorkedExamples)
 {
-    const Velocity unchangedVelocity{3.0f, -2.0f, -9.0f};
-    const Movement unchangedMovement{1.0f, 0.5f};
+    const Velocity unchangedVelocity = standardFallVelocity;
+    const Movement unchangedMovement = standardFallMovement;
     const GlideSettings defaults;
-    const Movement scaled{1.0f * defaults.Forward_Speed, 0.5f * defaults.Forward_Speed};
-    const float descent = -9.0f / defaults.Falling_Speed;
+    const Movement scaled{unchangedMovement.x * defaults.Forward_Speed,
+                          unchangedMovement.y * defaults.Forward_Speed};
+    const float fall = unchangedVelocity.z;
+    const float descent = fall / defaults.Falling_Speed;
+    const Velocity glided{0.0f, 0.0f, descent};
+    const Velocity liftedUp{0.0f, 0.0f, defaults.LiftUp_Speed + descent};
+    const Velocity liftedDown{0.0f, 0.0f, descent - defaults.LiftDown_Speed};
+    const Velocity rising{unchangedVelocity.x, unchangedVelocity.y, 1.0f};
     const struct
     {
         const char* name;
@@ -150,12 +157,12 @@ TEST(GlidePhysics, WorkedExamples)
         Velocity expectedVelocity;
         Movement expectedMovement;
     } cases[] = {
-        {"plain glide", 400.0f, true, -9.0f, {0.0f, 0.0f, descent}, scaled},
-        {"lift-up", 450.0f, true, -9.0f, {0.0f, 0.0f, defaults.LiftUp_Speed + descent}, scaled},
-        {"lift-down", 350.0f, true, -9.0f, {0.0f, 0.0f, descent - defaults.LiftDown_Speed}, scaled},
-        {"outside the band", 500.0f, true, -9.0f, unchangedVelocity, unchangedMovement},
-        {"gate closed", 400.0f, false, -9.0f, unchangedVelocity, unchangedMovement},
-        {"rising", 400.0f, true, 1.0f, {3.0f, -2.0f, 1.0f}, unchangedMovement},
+        {"plain glide", glideSampleMode, true, fall, glided, scaled},
+        {"lift-up", liftUpSampleMode, true, fall, liftedUp, scaled},
+        {"lift-down", liftDownSampleMode, true, fall, liftedDown, scaled},
+        {"outside the band", noGlideSampleMode, true, fall, unchangedVelocity, unchangedMovement},
+        {"gate closed", glideSampleMode, false, fall, unchangedVelocity, unchangedMovement},
+        {"rising", glideSampleMode, true, 1.0f, rising, unchangedMovement},
     };
     for (const auto& c : cases)
     {
@@ -190,12 +197,12 @@ TEST(GlidePhysics, OnlyAStrictDescentIsAdjusted)
     for (float z : cases)
     {
         FakeGame game;
-        game.modeValue = 450.0f;
+        game.modeValue = liftUpSampleMode;
         game.motionState.velocity.z = z;
         EXPECT_EQ(game.Step(), game.originalResult);
         EXPECT_EQ(Bits(game.velocitySeen.z), Bits(z)) << z;
-        EXPECT_EQ(game.velocitySeen.x, 3.0f) << z;
-        ExpectMovement(game.movementSeen, {1.0f, 0.5f}, "z=" + std::to_string(z));
+        EXPECT_EQ(game.velocitySeen.x, standardFallVelocity.x) << z;
+        ExpectMovement(game.movementSeen, standardFallMovement, "z=" + std::to_string(z));
     }
 }
 
@@ -247,79 +254,79 @@ TEST(GlidePhysics, AStepThatWouldOverflowLeavesTheGameAsItWas)
     } cases[] = {
         {"Falling_Speed 1e-36 on -9, finite",
          slowFall,
-         400.0f,
+         glideSampleMode,
          -9.0f,
          {1.0f, 0.5f},
          Outcome::Written},
         {"Falling_Speed 1e-36 on -350",
          slowFall,
-         400.0f,
+         glideSampleMode,
          -350.0f,
          {1.0f, 0.5f},
          Outcome::MovementRestored},
         {"Falling_Speed 1e-36 on -350, lift-up",
          slowFall,
-         450.0f,
+         liftUpSampleMode,
          -350.0f,
          {1.0f, 0.5f},
          Outcome::MovementRestored},
         {"Falling_Speed 1e-36 on -350, lift-down",
          slowFall,
-         350.0f,
+         liftDownSampleMode,
          -350.0f,
          {1.0f, 0.5f},
          Outcome::MovementRestored},
         {"LiftDown_Speed 3e38 past a finite quotient",
          lifts,
-         350.0f,
+         liftDownSampleMode,
          -9.0f,
          {1.0f, 0.5f},
          Outcome::MovementRestored},
         {"LiftUp_Speed -3e38 past a finite quotient",
          lifts,
-         450.0f,
+         liftUpSampleMode,
          -9.0f,
          {1.0f, 0.5f},
          Outcome::MovementRestored},
         {"the same quotient in plain glide, finite",
          lifts,
-         400.0f,
+         glideSampleMode,
          -9.0f,
          {1.0f, 0.5f},
          Outcome::Written},
         {"Forward_Speed 3e38 on a movement of 1.2",
          fastForward,
-         400.0f,
+         glideSampleMode,
          -9.0f,
          {1.2f, 0.5f},
          Outcome::NothingWritten},
         {"Forward_Speed 3e38 on 1.2, lift-up",
          fastForward,
-         450.0f,
+         liftUpSampleMode,
          -9.0f,
          {0.5f, 1.2f},
          Outcome::NothingWritten},
         {"Forward_Speed 3e38 on 1.2, lift-down",
          fastForward,
-         350.0f,
+         liftDownSampleMode,
          -9.0f,
          {-1.2f, 0.5f},
          Outcome::NothingWritten},
         {"Forward_Speed 3e38 on a movement of 1, finite",
          fastForward,
-         400.0f,
+         glideSampleMode,
          -9.0f,
          {1.0f, 0.5f},
          Outcome::Written},
         {"the game's own infinite fall",
          defaults,
-         400.0f,
+         glideSampleMode,
          -inf,
          {1.0f, 0.5f},
          Outcome::MovementRestored},
         {"the game's own NaN movement",
          defaults,
-         400.0f,
+         glideSampleMode,
          -9.0f,
          {nan, 0.5f},
          Outcome::NothingWritten},
@@ -331,7 +338,7 @@ TEST(GlidePhysics, AStepThatWouldOverflowLeavesTheGameAsItWas)
         game.modeValue = c.modeValue;
         game.motionState.velocity.z = c.z;
         game.step.movement = c.movement;
-        const Velocity asTheGameHadIt{3.0f, -2.0f, c.z};
+        const Velocity asTheGameHadIt{standardFallVelocity.x, standardFallVelocity.y, c.z};
 
         EXPECT_EQ(game.Step(), game.originalResult) << c.name;
 
@@ -376,7 +383,8 @@ TEST(GlidePhysics, AfterAnOverflowTheNextStepIsJudgedAnew)
     game.settings.Falling_Speed = 1e-36f;
     game.motionState.velocity.z = -350.0f;
     game.Step();
-    ExpectVelocity(game.velocitySeen, {3.0f, -2.0f, -350.0f}, "overflowing step");
+    ExpectVelocity(game.velocitySeen, {standardFallVelocity.x, standardFallVelocity.y, -350.0f},
+                   "overflowing step");
 
     game.motionState.velocity.z = -9.0f;
     game.Step();
@@ -391,10 +399,13 @@ TEST(GlidePhysics, SettingsShapeTheResult)
     {
         float modeValue;
         float expectedZ;
-    } cases[] = {{400.0f, -3.0f}, {450.0f, -2.5f}, {350.0f, -7.0f}};
+    } cases[] = {{glideSampleMode, -3.0f}, {liftUpSampleMode, -2.5f}, {liftDownSampleMode, -7.0f}};
     for (const auto& c : cases)
     {
+        // The figures above are worked out for this fall.
         FakeGame game;
+        game.motionState.velocity.z = -9.0f;
+        game.step.movement = {1.0f, 0.5f};
         game.modeValue = c.modeValue;
         game.settings = tuned;
         game.Step();
@@ -419,17 +430,18 @@ TEST(GlidePhysics, EveryOperationRoundsToSinglePrecision)
         std::uint32_t expectedBits;
         std::uint32_t wideBits;
     } cases[] = {
-        {"lift-up", 0xC1247D6Cu, 450.0f, 0x40495C36u, 0x40495C35u},
-        {"lift-up", 0xC1B1CCADu, 450.0f, 0xC09A21CEu, 0xC09A21CDu},
-        {"lift-down", 0xBFC1BC10u, 350.0f, 0xC0009406u, 0xC0009405u},
-        {"lift-down", 0xC131D63Fu, 350.0f, 0xC1068ED4u, 0xC1068ED5u},
+        {"lift-up", 0xC1247D6Cu, liftUpSampleMode, 0x40495C36u, 0x40495C35u},
+        {"lift-up", 0xC1B1CCADu, liftUpSampleMode, 0xC09A21CEu, 0xC09A21CDu},
+        {"lift-down", 0xBFC1BC10u, liftDownSampleMode, 0xC0009406u, 0xC0009405u},
+        {"lift-down", 0xC131D63Fu, liftDownSampleMode, 0xC1068ED4u, 0xC1068ED5u},
     };
     for (const auto& c : cases)
     {
         const float z = std::bit_cast<float>(c.zBits);
         const double quotient = double(z) / double(speeds.Falling_Speed);
-        const double wide = c.modeValue > 400.0f ? double(speeds.LiftUp_Speed) + quotient
-                                                 : quotient - double(speeds.LiftDown_Speed);
+        const double wide = c.modeValue == liftUpSampleMode
+                                ? double(speeds.LiftUp_Speed) + quotient
+                                : quotient - double(speeds.LiftDown_Speed);
         ASSERT_EQ(Bits(static_cast<float>(wide)), c.wideBits) << c.name;
 
         FakeGame game;

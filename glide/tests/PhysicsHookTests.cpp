@@ -2,6 +2,7 @@
 #include "glide/tests/ModeValueCell.h"
 #include "testing/MethodCallSetup.h"
 
+#include "gameworld/StandardFall.h"
 #include "glide/GameMemory.h"
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"
@@ -158,14 +159,19 @@ TEST(PhysicsHookLoad, TrampolineIsNullFromLoad)
 // step record on a stack aligned to 4 bytes only.
 TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
 {
-    const Velocity falling{3.0f, -2.0f, -9.0f};
-    const Movement moving{1.0f, 0.5f};
+    const Velocity falling = standardFallVelocity;
+    const Movement moving = standardFallMovement;
     const GlideSettings defaults{};
     const Movement scaled{moving.x * defaults.Forward_Speed, moving.y * defaults.Forward_Speed};
     const float descent = falling.z / defaults.Falling_Speed;
     const float liftedUp = defaults.LiftUp_Speed + descent;
     const float liftedDown = descent - defaults.LiftDown_Speed;
     const GlideSettings tuned{2.0f, 3.0f, 0.5f, 0.25f};
+    const Movement tunedScaled{moving.x * tuned.Forward_Speed, moving.y * tuned.Forward_Speed};
+    const float tunedDescent = falling.z / tuned.Falling_Speed;
+    const Velocity tunedUp{0.0f, 0.0f, tuned.LiftUp_Speed + tunedDescent};
+    const Velocity tunedDown{0.0f, 0.0f, tunedDescent - tuned.LiftDown_Speed};
+    const float fall = falling.z;
     const struct
     {
         const char* name;
@@ -176,14 +182,14 @@ TEST_F(PhysicsHookMachine, WorkedExamplesAtEveryStackAlignment)
         Velocity expectedVelocity;
         Movement expectedMovement;
     } cases[] = {
-        {"plain glide", 400.0f, true, -9.0f, defaults, {0.0f, 0.0f, descent}, scaled},
-        {"lift-up", 450.0f, true, -9.0f, defaults, {0.0f, 0.0f, liftedUp}, scaled},
-        {"lift-down", 350.0f, true, -9.0f, defaults, {0.0f, 0.0f, liftedDown}, scaled},
-        {"outside the band", 500.0f, true, -9.0f, defaults, falling, moving},
-        {"gate closed", 400.0f, false, -9.0f, defaults, falling, moving},
-        {"rising", 400.0f, true, 1.0f, defaults, {3.0f, -2.0f, 1.0f}, moving},
-        {"lift-up, tuned", 450.0f, true, -9.0f, tuned, {0.0f, 0.0f, -2.5f}, {2.0f, 1.0f}},
-        {"lift-down, tuned", 350.0f, true, -9.0f, tuned, {0.0f, 0.0f, -3.25f}, {2.0f, 1.0f}},
+        {"plain glide", glideSampleMode, true, fall, defaults, {0.0f, 0.0f, descent}, scaled},
+        {"lift-up", liftUpSampleMode, true, fall, defaults, {0.0f, 0.0f, liftedUp}, scaled},
+        {"lift-down", liftDownSampleMode, true, fall, defaults, {0.0f, 0.0f, liftedDown}, scaled},
+        {"outside the band", noGlideSampleMode, true, fall, defaults, falling, moving},
+        {"gate closed", glideSampleMode, false, fall, defaults, falling, moving},
+        {"rising", glideSampleMode, true, 1.0f, defaults, {falling.x, falling.y, 1.0f}, moving},
+        {"lift-up, tuned", liftUpSampleMode, true, fall, tuned, tunedUp, tunedScaled},
+        {"lift-down, tuned", liftDownSampleMode, true, fall, tuned, tunedDown, tunedScaled},
     };
     const std::uint32_t entryRemainders[] = {0, 4, 8, 12};
 
@@ -284,10 +290,10 @@ TEST_F(PhysicsHookMachine, BandEdgesSelectTheAdjustment)
         {inf, Adjustment::None},
         {-inf, Adjustment::None},
     };
-    // With the default speeds and a fall of -9, each adjustment leaves its own
-    // vertical velocity.
-    const Velocity falling{3.0f, -2.0f, -9.0f};
-    const Movement moving{1.0f, 0.5f};
+    // With the default speeds and the standard fall, each adjustment leaves its
+    // own vertical velocity.
+    const Velocity falling = standardFallVelocity;
+    const Movement moving = standardFallMovement;
     const GlideSettings defaults{};
     const Movement scaled{moving.x * defaults.Forward_Speed, moving.y * defaults.Forward_Speed};
     const float descent = falling.z / defaults.Falling_Speed;
@@ -365,7 +371,7 @@ TEST_F(PhysicsHookMachine, MovementOverTheVelocityIsReadAgainAndPutBackWhole)
         const float afterVelocity = 0.5f;
         std::memcpy(velocity + 12, &afterVelocity, sizeof afterVelocity);
         std::byte* step = velocity + 8 - movementAt;
-        *modeValue = 400.0f;
+        *modeValue = glideSampleMode;
         glideSettings = c.settings;
         physicsSeen = PhysicsSighting{};
         physicsResult = 0x0E71A9u;

@@ -137,7 +137,8 @@ TEST_F(Copies, AnotherCopyStartedAnywayChangesNothing)
 
     EXPECT_EQ(FirstBytes(HookTargets::physicsMethodAddress), physicsBefore);
     EXPECT_EQ(FirstBytes(HookTargets::stateMethodAddress), stateBefore);
-    const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
+    const PhysicsOutcome outcome =
+        CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
     EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, plainDescent}));
     EXPECT_EQ(outcome.movementSeen, (GameVector2{2.0f, 1.0f}));
     EXPECT_TRUE(FreeLibrary(copy));

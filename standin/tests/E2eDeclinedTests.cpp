@@ -7,6 +7,7 @@
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/ImportSpy.h"
 #include "standin/tests/PluginSession.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,8 @@ TEST_P(OtherProgram, QueryDeclinesTheDllIsUnloadedAndBothMethodsStayByteForByte)
     // The game's own physics method runs alone: nothing glides.
     ASSERT_TRUE(session.firstGlide.has_value());
     const PhysicsOutcome& outcome = *session.firstGlide;
-    EXPECT_EQ(outcome.velocitySeen, (GameVector3{3.0f, -2.0f, -9.0f}));
-    EXPECT_EQ(outcome.movementSeen, (GameVector2{1.0f, 0.5f}));
+    EXPECT_EQ(outcome.velocitySeen, exampleVelocity);
+    EXPECT_EQ(outcome.movementSeen, exampleMovement);
     EXPECT_EQ(outcome.ownRuns, 1u);
 }
 

@@ -42,7 +42,8 @@ TEST(SecondLoad, ChangesNothingAndBothMethodsStillReturn)
 
     // Each method returns, its own code running once per call, and the glide
     // is applied once with the settings of the first load.
-    const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
+    const PhysicsOutcome outcome =
+        CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
     EXPECT_EQ(outcome.ownRuns, 1u);
     EXPECT_EQ(outcome.returned, outcome.ownResult);
     EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, plainDescent}));

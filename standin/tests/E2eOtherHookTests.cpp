@@ -378,11 +378,11 @@ TEST_P(OtherPlugIn, ChainsWithVantrelAndRemovesItsHooksWithoutACrash)
     const auto glide = [](bool glides, float vertical)
     { return glides ? std::optional<float>(vertical) : std::nullopt; };
     SendStateCodeThroughChain(1);
-    StepThroughChain(400.0f, glide(vantrelInChain, plainDescent));
-    StepThroughChain(450.0f, glide(vantrelInChain, liftedUp));
-    StepThroughChain(350.0f, glide(vantrelInChain, liftedDown));
+    StepThroughChain(glideSampleMode, glide(vantrelInChain, plainDescent));
+    StepThroughChain(liftUpSampleMode, glide(vantrelInChain, liftedUp));
+    StepThroughChain(liftDownSampleMode, glide(vantrelInChain, liftedDown));
     SendStateCodeThroughChain(2);
-    StepThroughChain(400.0f, std::nullopt);
+    StepThroughChain(glideSampleMode, std::nullopt);
     SendStateCodeThroughChain(1);
 
     // The other plug-ins write back what they saved, the last one first.
@@ -392,15 +392,15 @@ TEST_P(OtherPlugIn, ChainsWithVantrelAndRemovesItsHooksWithoutACrash)
     if (c.later)
     {
         second.Remove();
-        StepThroughChain(400.0f, glide(vantrelInChain, plainDescent));
+        StepThroughChain(glideSampleMode, glide(vantrelInChain, plainDescent));
     }
     first.Remove();
     const bool vantrelStays = c.when == Installed::AfterVantrel;
     SendStateCodeThroughChain(2);
-    StepThroughChain(400.0f, std::nullopt);
+    StepThroughChain(glideSampleMode, std::nullopt);
     SendStateCodeThroughChain(1);
-    StepThroughChain(400.0f, glide(vantrelStays, plainDescent));
-    StepThroughChain(450.0f, glide(vantrelStays, liftedUp));
+    StepThroughChain(glideSampleMode, glide(vantrelStays, plainDescent));
+    StepThroughChain(liftUpSampleMode, glide(vantrelStays, liftedUp));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, OtherPlugIn, ::testing::ValuesIn(otherHookCases),

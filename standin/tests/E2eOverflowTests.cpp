@@ -2,6 +2,7 @@
 // may write them: a glide step that would hand the game an infinity or a NaN
 // leaves the fall and the movement as the game had them, in every band, and
 // the next step is judged anew. Finite steps, however large, are applied.
+#include "gameworld/StandardFall.h"
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/GlideModel.h"
 #include "standin/tests/PluginSession.h"
@@ -35,11 +36,11 @@ struct EdgeCase
 };
 
 const EdgeCase edgeCases[] = {
-    {"movement_overflows", 400.0f, -9.0f, {1.2f, 0.5f}, false},
-    {"finite_however_large", 400.0f, -9.0f, {0.001f, 0.5f}, true},
-    {"fall_overflows", 400.0f, -350.0f, {0.001f, 0.5f}, false},
-    {"lift_down_overflows", 350.0f, -9.0f, {0.001f, 0.5f}, false},
-    {"lift_up_overflows", 450.0f, -9.0f, {0.001f, 0.5f}, false},
+    {"movement_overflows", glideSampleMode, -9.0f, {1.2f, 0.5f}, false},
+    {"finite_however_large", glideSampleMode, -9.0f, {0.001f, 0.5f}, true},
+    {"fall_overflows", glideSampleMode, -350.0f, {0.001f, 0.5f}, false},
+    {"lift_down_overflows", liftDownSampleMode, -9.0f, {0.001f, 0.5f}, false},
+    {"lift_up_overflows", liftUpSampleMode, -9.0f, {0.001f, 0.5f}, false},
 };
 
 class EdgeSpeeds : public ::testing::TestWithParam<EdgeCase>

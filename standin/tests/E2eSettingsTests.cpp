@@ -7,6 +7,7 @@
 #include "standin/tests/GameProbe.h"
 #include "standin/tests/GlideModel.h"
 #include "standin/tests/PluginSession.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -51,27 +52,29 @@ class GameFolderSettings : public ::testing::TestWithParam<SettingsCase>
     }
 };
 
-// Velocity (3, -2, -9) and movement (1, 0.5): w = -9 / 3 = -3.
+// The worked example with the file's speeds: the descent divided by 3.
+constexpr float fileDescent = exampleVelocity.z / 3.0f;
 const SettingsCase settingsCases[] = {
-    {"plain_glide", 400.0f, -3.0f},
-    {"lift_up", 450.0f, 5.0f + -3.0f},
-    {"lift_down", 350.0f, -3.0f - 0.5f},
+    {"plain_glide", glideSampleMode, fileDescent},
+    {"lift_up", liftUpSampleMode, 5.0f + fileDescent},
+    {"lift_down", liftDownSampleMode, fileDescent - 0.5f},
     {"outside_band", 300.0f, std::nullopt},
 };
 
 TEST_P(GameFolderSettings, ShapeTheGlide)
 {
     const SettingsCase& c = GetParam();
-    const PhysicsOutcome outcome = CallPhysicsOnce(c.modeValue, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+    const PhysicsOutcome outcome = CallPhysicsOnce(c.modeValue, exampleVelocity, exampleMovement);
     if (c.verticalSeen)
     {
         EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, *c.verticalSeen}));
-        EXPECT_EQ(outcome.movementSeen, (GameVector2{2.0f, 1.0f}));
+        EXPECT_EQ(outcome.movementSeen,
+                  (GameVector2{exampleMovement.x * 2.0f, exampleMovement.y * 2.0f}));
     }
     else
     {
-        EXPECT_EQ(outcome.velocitySeen, (GameVector3{3.0f, -2.0f, -9.0f}));
-        EXPECT_EQ(outcome.movementSeen, (GameVector2{1.0f, 0.5f}));
+        EXPECT_EQ(outcome.velocitySeen, exampleVelocity);
+        EXPECT_EQ(outcome.movementSeen, exampleMovement);
     }
     EXPECT_EQ(outcome.returned, outcome.ownResult);
 }

@@ -50,7 +50,7 @@ TEST_F(PlugInDefaults, DescribesItselfWithANameThatStaysValid)
 
     // Later calls, even with no host interface, give the same answer and
     // leave the first name untouched.
-    CallPhysicsOnce(400.0f, {0, 0, -1}, {1, 1});
+    CallPhysicsOnce(glideSampleMode, {0, 0, -1}, {1, 1});
     SendStateCode(1);
     PluginInfo again{};
     EXPECT_TRUE(session.query(nullptr, &again));
@@ -214,7 +214,7 @@ TEST_F(PlugInDefaults, StateHookHandsTheGameItsCallAsItWasOnAnyStackAlignment)
 
             // And the code still set the gate on its way through.
             const PhysicsOutcome outcome =
-                CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
+                CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
             EXPECT_EQ(outcome.velocitySeen.z, code == 2 ? exampleVelocity.z : plainDescent);
         }
     }
@@ -223,7 +223,7 @@ TEST_F(PlugInDefaults, StateHookHandsTheGameItsCallAsItWasOnAnyStackAlignment)
 TEST_F(PlugInDefaults, PhysicsHookKeepsTheMethodsConventionOnAnyStackAlignment)
 {
     SendStateCode(1);
-    SetModeValue(450.0f);
+    SetModeValue(liftUpSampleMode);
     for (std::uint32_t bias : {0u, 4u, 8u, 12u})
     {
         SCOPED_TRACE("stack bias " + std::to_string(bias));

@@ -26,7 +26,7 @@ TEST(UnloadAfterLoad, TheDllStaysMappedAndBothMethodsStillWork)
     }
     EXPECT_EQ(GetModuleHandleA(session.plugin->path), static_cast<HMODULE>(session.module));
 
-    const PhysicsOutcome glide = CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
+    const PhysicsOutcome glide = CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
     EXPECT_EQ(glide.velocitySeen, (GameVector3{0.0f, 0.0f, plainDescent}));
     EXPECT_EQ(glide.movementSeen, glidedMovement);
     EXPECT_EQ(glide.ownRuns, 1u);
@@ -35,7 +35,7 @@ TEST(UnloadAfterLoad, TheDllStaysMappedAndBothMethodsStillWork)
     const std::uint32_t stateCallsBefore = gameMethodLog.stateCalls;
     SendStateCode(2);
     EXPECT_EQ(gameMethodLog.stateCalls, stateCallsBefore + 1);
-    const PhysicsOutcome off = CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
+    const PhysicsOutcome off = CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
     EXPECT_EQ(off.velocitySeen, exampleVelocity);
     EXPECT_EQ(off.movementSeen, exampleMovement);
     EXPECT_EQ(off.ownRuns, 1u);

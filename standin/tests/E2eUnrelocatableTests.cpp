@@ -58,7 +58,8 @@ TEST_F(FailedDetour, WithoutTheStateHookTheGateStaysOpen)
     for (std::int32_t code : {2, 1, 2})
     {
         SendStateCode(code); // the game's own three-byte method: nothing sees the code
-        const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, exampleVelocity, exampleMovement);
+        const PhysicsOutcome outcome =
+            CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
         EXPECT_EQ(outcome.velocitySeen, (GameVector3{0.0f, 0.0f, plainDescent}));
         EXPECT_EQ(outcome.movementSeen, glidedMovement);
         EXPECT_EQ(outcome.returned, outcome.ownResult);

@@ -5,6 +5,7 @@
 #include "standin/GameMethods.h"
 #include "standin/Scenario.h"
 #include "standin/tests/GameProbe.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -78,9 +79,10 @@ TEST(GameMethods, StateMethodSeesRegistersAndStackOfItsCallerAtAnyAlignment)
 TEST(GameMethods, PhysicsMethodMovesTheBodyAndFallsUnderGravity)
 {
     InstallOnce();
-    const PhysicsOutcome outcome = CallPhysicsOnce(400.0f, {3, -2, -9}, {1, 0.5f});
-    EXPECT_EQ(outcome.velocitySeen, (GameVector3{3, -2, -9}));
-    EXPECT_EQ(outcome.movementSeen, (GameVector2{1, 0.5f}));
+    const PhysicsOutcome outcome =
+        CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
+    EXPECT_EQ(outcome.velocitySeen, exampleVelocity);
+    EXPECT_EQ(outcome.movementSeen, exampleMovement);
     EXPECT_EQ(outcome.returned, outcome.ownResult);
     EXPECT_EQ(outcome.ownRuns, 1u);
 

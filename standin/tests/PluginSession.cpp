@@ -3,6 +3,7 @@
 #include "standin/GameImage.h"
 #include "standin/tests/GameFolder.h"
 #include "standin/tests/ImportSpy.h"
+#include "standin/tests/WorkedExample.h"
 
 #include <windows.h>
 
@@ -63,7 +64,7 @@ std::string Start(PluginSession& session, GameBuild build, const char* settingsT
     }
     if (build == GameBuild::Standard)
     {
-        session.firstGlide = CallPhysicsOnce(400.0f, {3.0f, -2.0f, -9.0f}, {1.0f, 0.5f});
+        session.firstGlide = CallPhysicsOnce(glideSampleMode, exampleVelocity, exampleMovement);
     }
     return {};
 }
