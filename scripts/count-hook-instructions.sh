@@ -22,7 +22,7 @@ for argument in "$@"; do
   esac
 done
 
-program="$build_dir/bench/hook_instruction_count"
+program="$build_dir/hotpath/hook_instruction_count"
 if [ ! -x "$program" ]; then
   echo "count-hook-instructions.sh: $program not found: configure and build the linux-x86 preset" \
        "(cmake --build --preset linux-x86 --target hook_instruction_count)" >&2

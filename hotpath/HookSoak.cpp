@@ -1,4 +1,4 @@
-#include "bench/BenchGame.h"
+#include "hotpath/BenchGame.h"
 #include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 #include "glide/PlainGame.h"

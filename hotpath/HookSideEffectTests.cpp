@@ -1,5 +1,5 @@
-#include "bench/BenchGame.h"
-#include "bench/CountingAllocator.h"
+#include "hotpath/BenchGame.h"
+#include "hotpath/CountingAllocator.h"
 #include "detour/decoder/X86Decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/BenchGame.h"
+#include "hotpath/BenchGame.h"
 
 #include <array>
 #include <cstdint>
