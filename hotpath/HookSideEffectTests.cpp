@@ -1,6 +1,6 @@
+#include "detour/decoder/X86Decoder.h"
 #include "hotpath/BenchGame.h"
 #include "hotpath/CountingAllocator.h"
-#include "detour/decoder/X86Decoder.h"
 
 #include <gtest/gtest.h>
 
