@@ -22,39 +22,17 @@ for argument in "$@"; do
   esac
 done
 
-program="$build_dir/bench/hook_instruction_count"
+program="$build_dir/hotpath/hook_instruction_count"
 if [ ! -x "$program" ]; then
   echo "count-hook-instructions.sh: $program not found: configure and build the linux-x86 preset" \
        "(cmake --build --preset linux-x86 --target hook_instruction_count)" >&2
   exit 2
 fi
-if ! command -v valgrind >/dev/null 2>&1; then
-  echo "count-hook-instructions.sh: valgrind is not installed (scripts/install-deps.sh)" >&2
-  exit 2
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 # Instructions executed inside HookCaseRunner::CallRepeatedly for a number of
 # calls. Two call counts are measured and subtracted, so that the loop's
 # entry and exit cancel and exactly one call's worth per call remains.
 count() {
-  local name=$1 calls=$2 out="$work/$1.$2"
-  if ! valgrind --tool=callgrind --smc-check=all --collect-atstart=no \
-        --toggle-collect='HookCaseRunner::CallRepeatedly*' --callgrind-out-file="$out" \
-        "$program" "$name" "$calls" >"$work/log" 2>&1; then
-    echo "count-hook-instructions.sh: $program $name $calls failed under callgrind:" >&2
-    cat "$work/log" >&2
-    exit 1
-  fi
-  local total
-  total=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out")
-  if [ -z "$total" ]; then
-    echo "count-hook-instructions.sh: no instruction total in $out" >&2
-    exit 1
-  fi
-  echo "$total"
+  "$(dirname "$0")/count-instructions.sh" 'HookCaseRunner::CallRepeatedly*' "$program" "$1" "$2"
 }
 
 few=1000

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   g++-mingw-w64-i686-win32 # the shipped checker's compiler: the win32 thread model
   git # the build stamps the shipped files with the commit's time
-  googletest libbenchmark-dev libbenchmark-dev:i386 valgrind libc6-dbg:i386 libfast-float-dev
+  googletest valgrind libc6-dbg:i386 libfast-float-dev
   wine wine32:i386
   libzydis-dev
   unzip file python3

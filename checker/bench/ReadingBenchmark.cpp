@@ -1,44 +1,92 @@
 #include "checker/CheckReport.h"
 #include "checker/bench/ReadingShapes.h"
+#include "testing/BenchmarkHarness.h"
 
-#include <benchmark/benchmark.h>
-
+#include <cstdio>
 #include <string>
+#include <vector>
 
 // Time per byte of the checker over each shape of file, at sizes four times
-// apart: a flat line of bytes per second is linear time. Nothing here is
-// checked; count-reading-work.sh holds the linear growth.
+// apart, timed in rounds by the project's harness. A shape read in linear
+// time keeps its time per byte as it grows: the last column, the time per
+// byte against that of the shape's smallest size, stays near 1. Nothing here
+// is checked; count-reading-work.sh holds the linear growth.
+//
+//   vantrel_cfg_reading_benchmark [--rounds=N] [--calls=N] [--filter=TEXT] [--smoke]
 
 namespace
 {
 
-void JudgeShape(benchmark::State& state, const ReadingShape& shape)
+constexpr int defaultRounds = 5;
+constexpr std::size_t smallestSize = 16 << 10;
+constexpr std::size_t largestSize = 1 << 20;
+
+struct SizedShape
 {
-    const std::string bytes = ShapeBytes(shape, static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
+    std::string name;
+    std::string bytes;
+    std::size_t firstOfShape; // the index of the shape's smallest size
+};
+
+void PrintPerByteTable(const std::vector<SizedShape>& shapes,
+                       const std::vector<BenchmarkTimes>& times)
+{
+    std::printf("%-34s %10s %12s %12s %10s\n", "shape/size", "calls", "median ms", "ns per byte",
+                "vs first");
+    // The time per byte of the smallest size shown of the shape at hand.
+    double firstPerByte = 0.0;
+    std::size_t shapeShown = shapes.size();
+    for (const BenchmarkTimes& caseTimes : times)
     {
-        const CheckReport report = CheckSettingsBytes(bytes);
-        benchmark::DoNotOptimize(report.findings.data());
+        std::size_t index = 0;
+        while (shapes[index].name != caseTimes.name)
+        {
+            ++index;
+        }
+        const double median = Median(caseTimes.nanosecondsPerCall);
+        const double perByte = median / static_cast<double>(shapes[index].bytes.size());
+        if (shapes[index].firstOfShape != shapeShown)
+        {
+            shapeShown = shapes[index].firstOfShape;
+            firstPerByte = perByte;
+        }
+        std::printf("%-34s %10llu %12.3f %12.3f %10.2f\n", caseTimes.name.c_str(),
+                    static_cast<unsigned long long>(caseTimes.callsPerBatch), median / 1e6, perByte,
+                    perByte / firstPerByte);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(bytes.size()));
-    state.SetComplexityN(state.range(0));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const BenchmarkOptions options =
+        ReadBenchmarkOptions("vantrel_cfg_reading_benchmark", defaultRounds, argc, argv);
+
+    std::vector<SizedShape> shapes;
     for (const ReadingShape& shape : readingShapes)
     {
-        benchmark::RegisterBenchmark(std::string(shape.name).c_str(), JudgeShape, shape)
-            ->RangeMultiplier(4)
-            ->Range(16 << 10, 1 << 20)
-            ->Complexity(benchmark::oN)
-            ->Unit(benchmark::kMillisecond);
+        const std::size_t first = shapes.size();
+        for (std::size_t size = smallestSize; size <= largestSize; size *= 4)
+        {
+            shapes.push_back({std::string(shape.name) + "/" + std::to_string(size),
+                              ShapeBytes(shape, size), first});
+        }
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::vector<BenchmarkCase> cases;
+    for (const SizedShape& shape : shapes)
+    {
+        cases.push_back({shape.name, [] {},
+                         [&shape](std::uint64_t n)
+                         {
+                             std::uint64_t findings = 0;
+                             for (std::uint64_t i = 0; i < n; ++i)
+                             {
+                                 findings += CheckSettingsBytes(shape.bytes).findings.size();
+                             }
+                             return findings;
+                         }});
+    }
+    PrintPerByteTable(shapes, RunBenchmarkRounds(cases, options));
     return 0;
 }

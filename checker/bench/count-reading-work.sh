@@ -27,30 +27,9 @@ if [ -z "$program" ] || [ ! -x "$program" ]; then
        "(cmake --build --preset host --target vantrel_cfg_reading_work)" >&2
   exit 2
 fi
-if ! command -v valgrind >/dev/null 2>&1; then
-  echo "count-reading-work.sh: valgrind is not installed (scripts/install-deps.sh)" >&2
-  exit 2
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 # Instructions executed inside JudgeForCount for one shape and size.
 count() {
-  local shape=$1 size=$2 out="$work/$1.$2"
-  if ! valgrind --tool=callgrind --collect-atstart=no --toggle-collect='JudgeForCount*' \
-        --callgrind-out-file="$out" "$program" "$shape" "$size" >"$work/log" 2>&1; then
-    echo "count-reading-work.sh: $program $shape $size failed under callgrind:" >&2
-    cat "$work/log" >&2
-    exit 1
-  fi
-  local total
-  total=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out")
-  if [ -z "$total" ]; then
-    echo "count-reading-work.sh: no instruction total in $out" >&2
-    exit 1
-  fi
-  echo "$total"
+  "$(dirname "$0")/../../scripts/count-instructions.sh" 'JudgeForCount*' "$program" "$1" "$2"
 }
 
 shapes=$("$program" 2>&1 | sed -n 's/^SHAPE is one of: *//p' || true)

@@ -1,4 +1,4 @@
-#include "bench/HookCases.h"
+#include "hotpath/HookCases.h"
 
 #include "gameworld/StandardFall.h"
 #include "glide/GlidePhysics.h"

@@ -1,15 +1,18 @@
-# Runs vantrel-cfg once, as a player would, and checks its exit status and
-# what it prints. Under the Windows configuration EMULATOR runs it in Wine.
+# Runs a program once, as its user would, and checks its exit status and
+# what it prints; the one runner of the tests that start a program and read
+# its output (vantrel_program_test). Under the Windows configuration EMULATOR
+# runs it in Wine.
 #
 #   -DPROGRAM=path -DEMULATOR=runner -DARGS=arg|arg|... -DWORKING_DIRECTORY=dir
 #   -DEXIT=status [-DSTDOUT_FILE=expected.txt] [-DSTDOUT_MATCH=regex]
-#   [-DSTDOUT_LACKS=regex] [-DSTDERR_MATCH=regex] [-DSVG_FILE=picture.svg -DSVG_LEGEND=text]
+#   [-DSTDOUT_LACKS=regex] [-DSTDERR_MATCH=regex] [-DLINE_CHECK=script.py]
+#   [-DSVG_FILE=picture.svg -DSVG_LEGEND=text -DSVG_CHECK=script.py]
 #
-# Every line printed must fit 79 columns (CheckWidth.py).
-# SVG_FILE is a picture the run writes, checked by CheckSvg.py. With
-# -DSCRATCH_FROM=file -DSCRATCH_FILE=name the run starts in an empty
-# WORKING_DIRECTORY holding a copy of file as name, which must be byte for
-# byte the same afterwards: the tool never writes the player's files.
+# LINE_CHECK is a Python script that judges every line printed (the
+# checker's width), SVG_CHECK one that judges SVG_FILE, a picture the run
+# writes. With -DSCRATCH_FROM=file -DSCRATCH_FILE=name the run starts in an
+# empty WORKING_DIRECTORY holding a copy of file as name, which must be byte
+# for byte the same afterwards: a tool never writes the player's files.
 #
 # With -DTREE=folder -DRUN_IN=subfolder the run gets a copy of the fixture
 # folder as WORKING_DIRECTORY, and the program is copied into RUN_IN below it
@@ -170,17 +173,18 @@ if(DEFINED SCRATCH_FILE)
     string(APPEND failures "${SCRATCH_FILE} was changed\n")
   endif()
 endif()
-# Every line fits an 80-column console.
-execute_process(
-  COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/CheckWidth.py" stdout "${out}" stderr "${err}"
-  RESULT_VARIABLE width_status
-  ERROR_VARIABLE width_error)
-if(NOT width_status EQUAL 0)
-  string(APPEND failures "${width_error}")
+if(DEFINED LINE_CHECK)
+  execute_process(
+    COMMAND python3 "${LINE_CHECK}" stdout "${out}" stderr "${err}"
+    RESULT_VARIABLE line_status
+    ERROR_VARIABLE line_error)
+  if(NOT line_status EQUAL 0)
+    string(APPEND failures "${line_error}")
+  endif()
 endif()
 if(DEFINED SVG_FILE)
   execute_process(
-    COMMAND python3 "${CMAKE_CURRENT_LIST_DIR}/CheckSvg.py" "${SVG_FILE}" "${SVG_LEGEND}"
+    COMMAND python3 "${SVG_CHECK}" "${SVG_FILE}" "${SVG_LEGEND}"
     RESULT_VARIABLE svg_status
     ERROR_VARIABLE svg_error)
   if(NOT svg_status EQUAL 0)
@@ -188,6 +192,7 @@ if(DEFINED SVG_FILE)
   endif()
 endif()
 if(failures)
-  message(FATAL_ERROR "vantrel-cfg ${ARGS} in ${WORKING_DIRECTORY}:\n${failures}"
+  get_filename_component(programName "${PROGRAM}" NAME)
+  message(FATAL_ERROR "${programName} ${ARGS} in ${WORKING_DIRECTORY}:\n${failures}"
                       "--- standard output ---\n${out}--- standard error ---\n${err}")
 endif()

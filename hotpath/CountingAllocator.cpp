@@ -1,4 +1,4 @@
-#include "bench/CountingAllocator.h"
+#include "hotpath/CountingAllocator.h"
 
 #include <atomic>
 #include <cstddef>

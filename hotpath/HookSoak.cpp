@@ -1,7 +1,7 @@
-#include "bench/BenchGame.h"
 #include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
 #include "glide/PlainGame.h"
+#include "hotpath/BenchGame.h"
 #include "settings/GlideSettings.h"
 
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bench/BenchGame.h"
 #include "gameworld/StandardFall.h"
+#include "hotpath/BenchGame.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "bench/BenchGame.h"
-#include "bench/CountingAllocator.h"
 #include "detour/decoder/X86Decoder.h"
+#include "hotpath/BenchGame.h"
+#include "hotpath/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bench/BenchGame.h"
+#include "hotpath/BenchGame.h"
 
 #include "detour/Detour.h"
 #include "gameworld/GameWorld.h"

@@ -1,4 +1,4 @@
-#include "bench/HookCases.h"
+#include "hotpath/HookCases.h"
 
 #include <cstdio>
 #include <cstdlib>
