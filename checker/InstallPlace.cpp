@@ -1,7 +1,7 @@
 #include "checker/InstallPlace.h"
 
 #include "checker/FilePath.h"
-#include "settings/GlideSettings.h"
+#include "settings/SettingsPath.h"
 
 #include <algorithm>
 #include <system_error>

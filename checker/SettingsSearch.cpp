@@ -1,7 +1,7 @@
 #include "checker/SettingsSearch.h"
 
 #include "checker/FilePath.h"
-#include "settings/GlideSettings.h"
+#include "settings/SettingsPath.h"
 
 #include <algorithm>
 #include <array>

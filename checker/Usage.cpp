@@ -2,7 +2,7 @@
 
 #include "checker/ExitStatusText.h"
 #include "checker/FilePath.h"
-#include "settings/GlideSettings.h"
+#include "settings/SettingsPath.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "checker/Preview.h"
 
 #include "glide/GlideGate.h"
+#include "settings/PluginSettings.h"
 
 #include <gtest/gtest.h>
 

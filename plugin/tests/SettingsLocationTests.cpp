@@ -1,4 +1,4 @@
-#include "settings/GlideSettings.h"
+#include "settings/PluginSettings.h"
 #include "settings/ModulePath.h"
 
 #include <gtest/gtest.h>
