@@ -2,9 +2,7 @@
 
 #include "checker/FilePath.h"
 #include "checker/LineFindings.h"
-#include "settings/LineSplitter.h"
-#include "settings/MallocMemory.h"
-#include "settings/SettingsApply.h"
+#include "settings/SettingsReader.h"
 
 #include <algorithm>
 #include <array>
@@ -12,30 +10,23 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <iterator>
+#include <streambuf>
 #include <system_error>
 
 namespace
 {
 
-// The bytes already read, handed to the plug-in's splitter as a file would
-// hand them.
-class BytesSource
+// The bytes already read, as a stream for the tools' reader, which takes them
+// from where they lie.
+class BytesBuffer : public std::streambuf
 {
   public:
-    explicit BytesSource(std::string_view bytes) noexcept : bytes(bytes) {}
-
-    SourceRead Read(char* into, std::size_t capacity) noexcept
+    explicit BytesBuffer(std::string& bytes)
     {
-        const std::size_t size = std::min(capacity, bytes.size() - at);
-        std::memcpy(into, bytes.data() + at, size);
-        at += size;
-        return {size, false};
+        setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
     }
-
-  private:
-    std::string_view bytes;
-    std::size_t at = 0;
 };
 
 // Where the next line starts, after a line of length bytes from start and
@@ -79,12 +70,12 @@ CheckReport CheckSettingsBytes(std::string bytes)
     std::array<std::vector<std::size_t>, settingKeyNames.size()> appliedLines;
     std::array<std::string_view, settingKeyNames.size()> lastNumber;
 
-    BytesSource source(all);
-    MallocMemory memory;
+    BytesBuffer buffer(report.bytes);
+    std::istream in(&buffer);
     std::size_t start = 0;
     std::string_view previous;
-    report.complete = SplitSettingsLines(
-        source, memory,
+    report.complete = ForEachSettingsLine(
+        in,
         [&](std::size_t lineNumber, std::string_view splitLine, const ScannedLine& scanned)
         {
             // The same line in the report's own bytes, which outlive the
@@ -104,7 +95,6 @@ CheckReport CheckSettingsBytes(std::string bytes)
                     line.substr(static_cast<std::size_t>(scanned.number.data() - splitLine.data()),
                                 scanned.number.size());
             }
-            return true;
         });
 
     for (std::size_t key = 0; key < report.effective.size(); ++key)

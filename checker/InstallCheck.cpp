@@ -6,7 +6,7 @@
 #include "checker/SettingsSearch.h"
 #include "checker/SkseLog.h"
 #include "checker/SystemFolders.h"
-#include "settings/GlideSettings.h"
+#include "settings/SettingsPath.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "checker/FilePath.h"
 #include "checker/LineText.h"
-#include "settings/GlideSettings.h"
+#include "settings/SettingsPath.h"
 
 #include <algorithm>
 #include <system_error>

@@ -413,8 +413,7 @@ LineContext LineContextFor(std::size_t lineNumber, std::string_view line, std::s
     context.lineNumber = lineNumber;
     context.line = line;
     context.previous = previous;
-    // The plug-in scans up to the first NUL byte.
-    context.text = line.substr(0, line.find('\0'));
+    context.text = ScannedPartOf(line);
     context.byteOrderMark = lineNumber == 1 && context.text.starts_with(utf8ByteOrderMark);
     if (context.byteOrderMark)
     {

@@ -101,7 +101,7 @@ std::optional<LaterSetting> ReadLaterSetting(std::string_view word)
     // a long line the square of its length.
     std::size_t nameStart = 0;
     while (nameStart < word.size() && !isKeyCharacter(word[nameStart]) &&
-           !IsDigit(word[nameStart]) && !IsSettingSeparator(word[nameStart]))
+           !IsDecimalDigit(word[nameStart]) && !IsSettingSeparator(word[nameStart]))
     {
         ++nameStart;
     }

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "settings/DecimalNumber.h"
 #include "settings/LineScanner.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// Small text helpers the line detectors share. White space is the plug-in's.
+// Small text helpers the line detectors share. White space and digits are
+// the plug-in's.
 
 // The mark some editors put at the start of a file saved as UTF-8.
 inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
-
-inline bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Letter case in ASCII alone, whatever the locale.
 inline char LowerAscii(char c)
@@ -58,7 +55,7 @@ inline std::string_view SettingKeyName(SettingKey key)
 
 inline bool IsHexDigit(char c)
 {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // How many characters of text, from position from on, satisfy belongs.
@@ -74,13 +71,13 @@ inline std::size_t RunAt(std::string_view text, std::size_t from, bool (*belongs
 
 inline std::size_t DigitsAt(std::string_view text, std::size_t from)
 {
-    return RunAt(text, from, IsDigit);
+    return RunAt(text, from, IsDecimalDigit);
 }
 
 // mark at position from of text, and a digit right after it, as in ",5".
 inline bool MarkThenDigit(std::string_view text, char mark, std::size_t from = 0)
 {
-    return text.size() > from + 1 && text[from] == mark && IsDigit(text[from + 1]);
+    return text.size() > from + 1 && text[from] == mark && IsDecimalDigit(text[from + 1]);
 }
 
 inline bool IsNotWhiteSpace(char c)

@@ -236,7 +236,7 @@ std::optional<NumberReading> ReadGlued(std::string_view number, std::string_view
         std::string digits(number);
         for (const char c : glued)
         {
-            digits += IsDigit(c) ? c : DigitForSlip(c);
+            digits += IsDecimalDigit(c) ? c : DigitForSlip(c);
         }
         return NumberReading{FindingKind::GluedToNumber,
                              glued.size(),

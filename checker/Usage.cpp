@@ -3,7 +3,7 @@
 #include "checker/Arguments.h"
 #include "checker/ExitStatusText.h"
 #include "checker/FilePath.h"
-#include "settings/GlideSettings.h"
+#include "settings/SettingsPath.h"
 
 namespace
 {

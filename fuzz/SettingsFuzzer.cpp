@@ -2,6 +2,7 @@
 #include "settings/DecimalNumber.h"
 #include "settings/LineScanner.h"
 #include "settings/SettingsReader.h"
+#include "testing/SettingsFileByPath.h"
 
 #include <fast_float/fast_float.h>
 

@@ -4,6 +4,7 @@
 #include "glide/GameMemoryOperations.h"
 #include "glide/GlideGate.h"
 #include "glide/GlidePhysics.h"
+#include "settings/PluginSettings.h"
 
 void* physicsTrampoline = nullptr;
 void* stateTrampoline = nullptr;

@@ -2,7 +2,7 @@
 #include "glide/GlidePhysics.h"
 #include "glide/PlainGame.h"
 #include "hotpath/BenchGame.h"
-#include "settings/GlideSettings.h"
+#include "settings/PluginSettings.h"
 
 #include <bit>
 #include <cmath>

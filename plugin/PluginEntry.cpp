@@ -5,7 +5,7 @@
 #include "plugin/HookTargets.h"
 #include "plugin/PluginIdentity.h"
 #include "plugin/ProcessMark.h"
-#include "settings/GlideSettings.h"
+#include "settings/PluginSettings.h"
 
 // The fixed addresses hold the game's two methods in one game build only. In
 // another build, and in the editor, they hold other code, which the hooks

@@ -7,15 +7,10 @@
 namespace
 {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::size_t DigitRunLength(std::string_view text, std::size_t from)
 {
     std::size_t end = from;
-    while (end < text.size() && IsDigit(text[end]))
+    while (end < text.size() && IsDecimalDigit(text[end]))
     {
         ++end;
     }
@@ -199,7 +194,7 @@ DecimalDigits SplitDecimal(std::string_view number)
             inFraction = true;
             continue;
         }
-        if (!IsDigit(c))
+        if (!IsDecimalDigit(c))
         {
             break;
         }
@@ -238,7 +233,7 @@ DecimalDigits SplitDecimal(std::string_view number)
             ++i;
         }
         std::int64_t exponent = 0;
-        for (; i < number.size() && IsDigit(number[i]); ++i)
+        for (; i < number.size() && IsDecimalDigit(number[i]); ++i)
         {
             exponent = exponent * 10 + (number[i] - '0');
             if (exponent > exponentCap)

@@ -8,6 +8,12 @@
 // an optional exponent (e or E, an optional sign, at least one digit). No
 // words for infinity or not-a-number, no hexadecimal, no decimal comma.
 
+// A digit of such a number: ASCII 0 to 9 only, whatever the locale.
+constexpr bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // Length of the longest prefix of text that is such a number; 0 when text
 // does not begin with one. An "e" without digits after it is not part of the
 // number, so "1e+" gives 1.

@@ -86,12 +86,9 @@ LineVerdict Judge(ScannedLine& scanned)
 ScannedLine ScanSettingsLine(std::string_view line) noexcept
 {
     ScannedLine scanned;
-    const std::size_t nul = line.find('\0');
-    if (nul != std::string_view::npos)
-    {
-        scanned.cutAtNul = true;
-        line = Part(line, 0, nul);
-    }
+    const std::string_view read = ScannedPartOf(line);
+    scanned.cutAtNul = read.size() < line.size();
+    line = read;
 
     const std::size_t tokenStart = SkipWhiteSpace(line, 0);
     if (tokenStart == line.size())

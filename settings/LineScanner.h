@@ -28,6 +28,14 @@ constexpr bool IsSettingsWhiteSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The part of a line the plug-in reads: everything before its first NUL
+// byte, as far as scanf reads a C string.
+constexpr std::string_view ScannedPartOf(std::string_view line)
+{
+    const std::size_t nul = line.find('\0');
+    return nul == std::string_view::npos ? line : std::string_view(line.data(), nul);
+}
+
 // A line that fits several verdicts gets the first of Comment, TokenTooLong,
 // NoNumber, UnknownKey, OutOfRange, ZeroFallingSpeed: a token beginning with
 // "//" is a Comment whatever its length and whatever follows it.

@@ -1,8 +1,11 @@
+#include "settings/SettingsFileStdio.h"
 #include "settings/MallocMemory.h"
-#include "settings/SettingsApply.h"
+#include "settings/PluginSettings.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsPath.h"
 
-#include <cstdio>
+// The settings file over the C library's files, for the builds that hold no
+// plug-in module: the tests' and the tools'.
 
 namespace
 {
@@ -24,13 +27,8 @@ class StdioSource
 
 } // namespace
 
-bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
+bool ReadOpenedSettingsFile(std::FILE* file, GlideSettings& settings) noexcept
 {
-    if (path == nullptr)
-    {
-        return false;
-    }
-    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr)
     {
         return false;
@@ -42,7 +40,8 @@ bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
     return true;
 }
 
-bool ReadPluginSettingsFile(GlideSettings& settings) noexcept
+void LoadGlideSettings() noexcept
 {
-    return ReadGlideSettingsFile(glideSettingsPath, settings);
+    // A file that cannot be opened leaves the defaults, silently.
+    ReadOpenedSettingsFile(std::fopen(glideSettingsPath, "rb"), glideSettings);
 }

@@ -1,6 +1,6 @@
 #include "settings/SettingsFileWindows.h"
 #include "settings/ModulePath.h"
-#include "settings/SettingsApply.h"
+#include "settings/PluginSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPath.h"
 
@@ -73,24 +73,24 @@ bool ReadWide(const wchar_t* path, GlideSettings& settings) noexcept
 
 } // namespace
 
-bool ReadPluginSettingsFile(GlideSettings& settings) noexcept
+void LoadGlideSettings() noexcept
 {
-    // Room for any path the module can have, from the heap rather than 64 KiB
-    // of the host's stack.
+    // A file that cannot be opened leaves the defaults, silently. Room for any
+    // path the module can have, from the heap rather than 64 KiB of the host's
+    // stack.
     const HANDLE heap = GetProcessHeap();
     auto* path = static_cast<wchar_t*>(HeapAlloc(heap, 0, longestModulePath * sizeof(wchar_t)));
     if (path == nullptr)
     {
         // Without that room the module's path cannot be had.
         wchar_t fallback[MAX_PATH];
-        return ReadWide(GlideSettingsPathBeside(nullptr, 0, fallback, MAX_PATH), settings);
+        ReadWide(GlideSettingsPathBeside(nullptr, 0, fallback, MAX_PATH), glideSettings);
+        return;
     }
-    const std::size_t length = ModulePathOf(reinterpret_cast<const void*>(&ReadPluginSettingsFile),
-                                            path, longestModulePath);
+    const std::size_t length =
+        ModulePathOf(reinterpret_cast<const void*>(&LoadGlideSettings), path, longestModulePath);
     // The module's path becomes the settings file's path in place; a length of
     // 0 leaves the fallback.
-    const bool read =
-        ReadWide(GlideSettingsPathBeside(path, length, path, longestModulePath), settings);
+    ReadWide(GlideSettingsPathBeside(path, length, path, longestModulePath), glideSettings);
     HeapFree(heap, 0, path);
-    return read;
 }

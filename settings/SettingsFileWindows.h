@@ -5,7 +5,8 @@
 #include <windows.h>
 
 // Read access only, sharing reading and writing with everyone; never created
-// when missing.
+// when missing: how the plug-in opens its file, and how the tests open theirs
+// by path.
 inline constexpr DWORD settingsFileSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // Reads the opened file over settings and closes it; false for

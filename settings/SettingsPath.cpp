@@ -1,7 +1,5 @@
 #include "settings/SettingsPath.h"
 
-#include "settings/GlideSettings.h"
-
 #include <string_view>
 
 namespace

@@ -10,6 +10,11 @@
 // module's path cannot be had. Wide characters, as Windows' own paths are, so
 // a folder whose name is not plain ASCII is found too.
 
+// The settings file as the host's plug-in folder is seen from the game's own
+// folder, relative to the current directory. Its file name is the settings
+// file's name wherever it is looked for.
+inline constexpr const char* glideSettingsPath = "Data/SKSE/Plugins/Vantrel.cfg";
+
 // Room for the longest path Windows hands out, 32,767 characters, and its NUL.
 inline constexpr std::size_t longestModulePath = 32768;
 

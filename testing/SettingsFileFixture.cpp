@@ -1,6 +1,7 @@
 #include "testing/SettingsFileFixture.h"
 
 #include "settings/SettingsReader.h"
+#include "testing/SettingsFileByPath.h"
 
 #include <bit>
 #include <cstdint>

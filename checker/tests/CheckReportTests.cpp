@@ -1,6 +1,7 @@
 #include "checker/CheckReport.h"
 #include "checker/tests/DefaultsText.h"
-#include "settings/SettingsReader.h"
+#include "settings/LineScanner.h"
+#include "testing/SettingsFileByPath.h"
 #include "testing/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>

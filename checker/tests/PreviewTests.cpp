@@ -2,6 +2,7 @@
 
 #include "gameworld/StandardFall.h"
 #include "glide/GlideGate.h"
+#include "settings/PluginSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "glide/GlideGate.h"
 #include "glide/GlideHooks.h"
 #include "glide/GlidePhysics.h"
-#include "settings/GlideSettings.h"
+#include "settings/PluginSettings.h"
 
 #include <gtest/gtest.h>
 

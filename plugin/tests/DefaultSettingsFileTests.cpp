@@ -1,5 +1,6 @@
 #include "settings/GlideSettings.h"
 #include "settings/SettingsReader.h"
+#include "testing/SettingsFileByPath.h"
 
 #include <gtest/gtest.h>
 

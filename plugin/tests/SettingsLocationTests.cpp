@@ -1,5 +1,5 @@
-#include "settings/GlideSettings.h"
 #include "settings/ModulePath.h"
+#include "settings/PluginSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The line splitter over scripted sources and memory: how a file arrives in
 // pieces, fails, or outgrows the memory must not change which lines are seen.
 #include "settings/LineSplitter.h"
-#include "settings/SettingsApply.h"
+#include "settings/SettingsFile.h"
 #include "testing/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>

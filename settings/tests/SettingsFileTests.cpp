@@ -1,6 +1,8 @@
 #include "testing/SettingsFileFixture.h"
 
+#include "settings/PluginSettings.h"
 #include "settings/SettingsReader.h"
+#include "testing/SettingsFileByPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "settings/SettingsFile.h"
+#include "testing/SettingsFileByPath.h"
+
 #include "settings/SettingsFileWindows.h"
 
-// A path in the ANSI code page, for the tools and tests: the plug-in opens its
-// own file by its wide path, and a DLL that does not call CreateFileA does not
-// import it.
+// By an ANSI path: the plug-in opens its own file by its wide path, and a DLL
+// that does not call CreateFileA does not import it.
 bool ReadGlideSettingsFile(const char* path, GlideSettings& settings) noexcept
 {
     return path != nullptr &&
