@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -93,8 +92,7 @@ void PrintMisplacedFiles(const std::vector<MisplacedFile>& files, std::ostream& 
     for (const MisplacedFile& file : files)
     {
         out << "  " << Utf8Of(file.file) << "\n";
-        std::istringstream steps(file.fix);
-        for (std::string step; std::getline(steps, step);)
+        for (const std::string& step : file.fix)
         {
             out << "    " << step << "\n";
         }
@@ -252,18 +250,6 @@ int RunCheck(const Arguments& arguments, const StartingFolders& start, std::ostr
     PrintCheckReport(out, *report, file, style);
     out << "\nThe install was not checked: no game folder holds this file or vantrel-cfg.\n";
     return report->ExitStatus();
-}
-
-bool IsSameFile(const std::filesystem::path& first, const std::filesystem::path& second)
-{
-    std::error_code ec;
-    if (std::filesystem::equivalent(first, second, ec))
-    {
-        return true;
-    }
-    const std::filesystem::path firstAbsolute = std::filesystem::absolute(first, ec);
-    const std::filesystem::path secondAbsolute = std::filesystem::absolute(second, ec);
-    return !ec && firstAbsolute.lexically_normal() == secondAbsolute.lexically_normal();
 }
 
 // The tool promises never to write the player's files, so the picture only

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
-#include <system_error>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -58,13 +58,6 @@ std::string NameOf(const fs::path& file)
     return Utf8Of(file.filename());
 }
 
-bool IsSameFile(const fs::path& first, const fs::path& second)
-{
-    std::error_code ec;
-    return fs::equivalent(first, second, ec) || fs::absolute(first, ec).lexically_normal() ==
-                                                    fs::absolute(second, ec).lexically_normal();
-}
-
 // A DLL is the plug-in by its name or by what its version resource says it
 // is, whatever it was renamed to.
 bool IsThePlugin(const fs::path& file, const std::optional<VersionResource>& version)
@@ -103,15 +96,8 @@ bool ListedBefore(const fs::path& first, const fs::path& second)
 
 std::vector<fs::path> FilesIn(const fs::path& folder)
 {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-    {
-        if (IsFile(entry->path()))
-        {
-            files.push_back(entry->path());
-        }
-    }
+    std::vector<fs::path> files = EntriesOf(folder);
+    std::erase_if(files, [](const fs::path& entry) { return !IsFile(entry); });
     std::sort(files.begin(), files.end(), ListedBefore);
     return files;
 }
@@ -134,21 +120,6 @@ std::vector<PluginCopy> CopiesIn(const fs::path& folder)
     return copies;
 }
 
-std::vector<fs::path> Subfolders(const fs::path& folder)
-{
-    std::vector<fs::path> folders;
-    std::error_code ec;
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-    {
-        if (IsFolder(entry->path()))
-        {
-            folders.push_back(entry->path());
-        }
-    }
-    std::sort(folders.begin(), folders.end());
-    return folders;
-}
-
 // The places players leave the DLL: the archive unpacked into the game's
 // folder instead of Data, SKSE's folder without Plugins, or a folder of its
 // own that Explorer's "Extract All" made.
@@ -158,29 +129,21 @@ std::vector<fs::path> StraysOf(const InstallPlace& place)
     if (place.modFolder)
     {
         const fs::path& mod = *place.modFolder;
-        places.push_back(mod / "Data" / "SKSE" / "Plugins");
-        places.push_back(mod / "SKSE");
-        for (const fs::path& folder : Subfolders(mod))
+        places = {mod / "Data" / "SKSE" / "Plugins", mod / "SKSE"};
+        for (const fs::path& folder : UnpackedFoldersIn(mod))
         {
-            if (LowerAscii(NameOf(folder)) != "skse" && LowerAscii(NameOf(folder)) != "data")
-            {
-                places.push_back(folder / "SKSE" / "Plugins");
-            }
+            places.push_back(folder / "SKSE" / "Plugins");
         }
     }
     else
     {
         const fs::path& game = place.gameFolder;
-        places.push_back(game / "SKSE" / "Plugins");
-        places.push_back(game / "Data" / "SKSE");
+        places = {game / "SKSE" / "Plugins", game / "Data" / "SKSE"};
         for (const fs::path& into : {game / "Data", game})
         {
-            for (const fs::path& folder : Subfolders(into))
+            for (const fs::path& folder : UnpackedFoldersIn(into))
             {
-                if (LowerAscii(NameOf(folder)) != "skse" && LowerAscii(NameOf(folder)) != "data")
-                {
-                    places.push_back(folder / "SKSE" / "Plugins");
-                }
+                places.push_back(folder / "SKSE" / "Plugins");
             }
         }
     }
@@ -285,29 +248,19 @@ void CheckSkse(const InstallFacts& facts, std::vector<InstallRow>& rows)
 }
 
 // Of several copies, the one to keep: the highest version, then the one
-// changed last.
+// changed last, then the one named Vantrel.dll.
 const PluginCopy& NewestOf(const std::vector<PluginCopy>& copies)
 {
+    const auto age = [](const PluginCopy& copy)
+    {
+        return std::tuple{copy.version && copy.version->fileVersion
+                              ? *copy.version->fileVersion
+                              : std::array<std::uint16_t, 4>{},
+                          copy.changed.value_or(0), SameName(copy.file, pluginFileName)};
+    };
     return *std::max_element(copies.begin(), copies.end(),
-                             [](const PluginCopy& a, const PluginCopy& b)
-                             {
-                                 const auto versionOf = [](const PluginCopy& copy)
-                                 {
-                                     return copy.version && copy.version->fileVersion
-                                                ? *copy.version->fileVersion
-                                                : std::array<std::uint16_t, 4>{};
-                                 };
-                                 if (versionOf(a) != versionOf(b))
-                                 {
-                                     return versionOf(a) < versionOf(b);
-                                 }
-                                 if (a.changed.value_or(0) != b.changed.value_or(0))
-                                 {
-                                     return a.changed.value_or(0) < b.changed.value_or(0);
-                                 }
-                                 return !SameName(a.file, pluginFileName) &&
-                                        SameName(b.file, pluginFileName);
-                             });
+                             [&](const PluginCopy& a, const PluginCopy& b)
+                             { return age(a) < age(b); });
 }
 
 std::string Reinstall(const InstallPlace& place)
@@ -441,13 +394,7 @@ void CheckSettingsFile(const InstallFacts& facts, std::vector<InstallRow>& rows)
             "copy what you want from it into Vantrel.cfg, then delete it"};
         if (!placeTaken)
         {
-            fix.clear();
-            for (std::size_t start = 0; start <= alike.fix.size();)
-            {
-                const std::size_t end = std::min(alike.fix.find('\n', start), alike.fix.size());
-                fix.push_back(alike.fix.substr(start, end - start));
-                start = end + 1;
-            }
+            fix = alike.fix;
             placeTaken = true;
         }
         rows.push_back(Row(

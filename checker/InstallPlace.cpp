@@ -4,9 +4,6 @@
 #include "checker/LineText.h"
 #include "settings/SettingsPath.h"
 
-#include <algorithm>
-#include <system_error>
-
 namespace fs = std::filesystem;
 
 namespace
@@ -53,21 +50,14 @@ std::optional<InstallPlace> PlaceInInstance(const ModOrganizerInstance& instance
             return ModPlace(mod, instance);
         }
     }
-    std::error_code ec;
-    std::vector<fs::path> mods;
-    for (fs::directory_iterator entry(instance.modsFolder, ec), end; !ec && entry != end;
-         entry.increment(ec))
+    for (const fs::path& mod : EntriesOf(instance.modsFolder))
     {
-        if (HoldsThePlugin(entry->path()))
+        if (HoldsThePlugin(mod))
         {
-            mods.push_back(entry->path());
+            return ModPlace(mod, instance);
         }
     }
-    if (mods.empty())
-    {
-        return std::nullopt;
-    }
-    return ModPlace(*std::min_element(mods.begin(), mods.end()), instance);
+    return std::nullopt;
 }
 
 } // namespace
@@ -108,4 +98,18 @@ std::optional<InstallPlace> FindInstallPlace(const fs::path& from)
         return ModPlace(*mod, std::nullopt);
     }
     return std::nullopt;
+}
+
+std::vector<fs::path> UnpackedFoldersIn(const fs::path& folder)
+{
+    std::vector<fs::path> folders;
+    for (const fs::path& entry : EntriesOf(folder))
+    {
+        const std::string name = LowerAscii(Utf8Of(entry.filename()));
+        if (IsFolder(entry) && name != "skse" && name != "data")
+        {
+            folders.push_back(entry);
+        }
+    }
+    return folders;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 // Where the plug-in is installed, as seen from a folder a run starts in or a
 // file it is given: a game's folder, or a mod of Mod Organizer 2.
@@ -28,3 +29,8 @@ std::optional<InstallPlace> FindInstallPlace(const std::filesystem::path& from);
 
 // A folder of a game: Data, and TESV.exe or SkyrimSE.exe beside it.
 bool IsGameFolder(const std::filesystem::path& folder);
+
+// The folders in folder other than SKSE and Data, sorted: Explorer's
+// "Extract All" unpacks the archive into one of its own, so that its SKSE
+// folder lands one level too deep.
+std::vector<std::filesystem::path> UnpackedFoldersIn(const std::filesystem::path& folder);

@@ -102,6 +102,17 @@ inline std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+// Each line of text, ended by a line feed or by the end of text, trimmed.
+template <class Visit> void ForEachTrimmedLine(std::string_view text, Visit visit)
+{
+    while (!text.empty())
+    {
+        const std::size_t end = text.find('\n');
+        visit(Trimmed(text.substr(0, end)));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
 // text up to its first white space.
 inline std::string_view FirstWordOf(std::string_view text)
 {

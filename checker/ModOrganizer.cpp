@@ -34,30 +34,29 @@ fs::path PathOfIniValue(const std::string& text)
 #endif
 }
 
-// "key=value" lines of section in the ini file, keys as written.
+// "key=value" lines of section in the ini file, keys as written; the first
+// that names key.
 std::optional<std::string> IniValue(const std::string& ini, std::string_view section,
                                     std::string_view key)
 {
-    std::string_view text = ini;
     std::string_view current;
-    while (!text.empty())
-    {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = Trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.starts_with("[") && line.ends_with("]"))
-        {
-            current = line.substr(1, line.size() - 2);
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (current == section && equals != std::string_view::npos &&
-            Trimmed(line.substr(0, equals)) == key)
-        {
-            return IniValueText(Trimmed(line.substr(equals + 1)));
-        }
-    }
-    return std::nullopt;
+    std::optional<std::string> value;
+    ForEachTrimmedLine(ini,
+                       [&](std::string_view line)
+                       {
+                           const std::size_t equals = line.find('=');
+                           if (line.starts_with("[") && line.ends_with("]"))
+                           {
+                               current = line.substr(1, line.size() - 2);
+                           }
+                           else if (!value && current == section &&
+                                    equals != std::string_view::npos &&
+                                    Trimmed(line.substr(0, equals)) == key)
+                           {
+                               value = IniValueText(Trimmed(line.substr(equals + 1)));
+                           }
+                       });
+    return value;
 }
 
 std::string ReadText(const fs::path& file)
@@ -71,17 +70,14 @@ std::string ReadText(const fs::path& file)
 std::vector<std::string> ActiveModsOf(const std::string& list)
 {
     std::vector<std::string> mods;
-    std::string_view text = list;
-    while (!text.empty())
-    {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = Trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.starts_with("+"))
-        {
-            mods.emplace_back(line.substr(1));
-        }
-    }
+    ForEachTrimmedLine(list,
+                       [&](std::string_view line)
+                       {
+                           if (line.starts_with("+"))
+                           {
+                               mods.emplace_back(line.substr(1));
+                           }
+                       });
     return mods;
 }
 

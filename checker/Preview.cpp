@@ -30,7 +30,7 @@ std::string Text(Movement m)
     return "(" + PlayerNumberText(m.x) + ", " + PlayerNumberText(m.y) + ")";
 }
 
-// "Forward_Speed 5.1" and the three others.
+// "Forward_Speed 7" and the three others, each key with its value.
 std::array<std::string, 4> SettingTexts(const GlideSettings& s)
 {
     return {"Forward_Speed " + NumberText(s.Forward_Speed),

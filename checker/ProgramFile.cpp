@@ -1,7 +1,10 @@
 #include "checker/ProgramFile.h"
 
+#include "checker/VisibleText.h"
+
 #include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -36,28 +39,7 @@ std::string WideText(std::string_view bytes, std::size_t at, std::size_t end, st
         {
             c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
         }
-        if (c < 0x80)
-        {
-            text += static_cast<char>(c);
-        }
-        else if (c < 0x800)
-        {
-            text += static_cast<char>(0xC0 | c >> 6);
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            text += static_cast<char>(0xE0 | c >> 12);
-            text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            text += static_cast<char>(0xF0 | c >> 18);
-            text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        AppendUtf8(text, c);
     }
     return text;
 }
@@ -97,20 +79,21 @@ std::optional<Block> BlockAt(std::string_view bytes, std::size_t start, std::siz
     return block;
 }
 
-// Children of parent, in order, each handed to visit.
-template <typename Visit>
-void ForEachChild(std::string_view bytes, const Block& parent, bool textValues, Visit visit)
+// The children of parent, in order.
+std::vector<Block> ChildrenOf(std::string_view bytes, const Block& parent, bool textValues)
 {
+    std::vector<Block> children;
     for (std::size_t at = parent.children; at < parent.end;)
     {
         const std::optional<Block> child = BlockAt(bytes, at, parent.end, textValues);
         if (!child)
         {
-            return;
+            break;
         }
-        visit(*child);
+        children.push_back(*child);
         at = AlignedTo4(child->end);
     }
+    return children;
 }
 
 // VS_VERSION_INFO, which the resource compiler writes as the first key of
@@ -166,35 +149,29 @@ std::optional<VersionResource> ReadVersionResource(std::string_view bytes)
     resource.fileVersion =
         std::array<std::uint16_t, 4>{Word(bytes, fixed + 10), Word(bytes, fixed + 8),
                                      Word(bytes, fixed + 14), Word(bytes, fixed + 12)};
-    ForEachChild(bytes, *root, true,
-                 [&](const Block& info)
-                 {
-                     if (info.key != "StringFileInfo")
-                     {
-                         return;
-                     }
-                     ForEachChild(bytes, info, true,
-                                  [&](const Block& table)
-                                  {
-                                      ForEachChild(bytes, table, true,
-                                                   [&](const Block& entry)
-                                                   {
-                                                       std::size_t next = 0;
-                                                       const std::string value = WideText(
-                                                           bytes, entry.value, entry.end, next);
-                                                       if (entry.key == "ProductName" &&
-                                                           resource.productName.empty())
-                                                       {
-                                                           resource.productName = value;
-                                                       }
-                                                       if (entry.key == "OriginalFilename" &&
-                                                           resource.originalFilename.empty())
-                                                       {
-                                                           resource.originalFilename = value;
-                                                       }
-                                                   });
-                                  });
-                 });
+    // StringFileInfo holds a table for each language, each a list of
+    // named texts; the first of each name counts.
+    for (const Block& info : ChildrenOf(bytes, *root, true))
+    {
+        if (info.key != "StringFileInfo")
+        {
+            continue;
+        }
+        for (const Block& table : ChildrenOf(bytes, info, true))
+        {
+            for (const Block& entry : ChildrenOf(bytes, table, true))
+            {
+                std::string* field = entry.key == "ProductName"        ? &resource.productName
+                                     : entry.key == "OriginalFilename" ? &resource.originalFilename
+                                                                       : nullptr;
+                if (field != nullptr && field->empty())
+                {
+                    std::size_t next = 0;
+                    *field = WideText(bytes, entry.value, entry.end, next);
+                }
+            }
+        }
+    }
     return resource;
 }
 

@@ -47,24 +47,11 @@ bool MayBeTheSettingsFile(const fs::path& entry, const std::string& wanted = Set
            IsFile(entry);
 }
 
-// Sorted by name.
-std::vector<fs::path> EntriesOf(const fs::path& folder)
-{
-    std::vector<fs::path> entries;
-    std::error_code ec;
-    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec))
-    {
-        entries.push_back(entry->path());
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
 // The steps, a line each, that make file the settings file named wanted:
 // move, to bring it to where the plug-in reads it (none when it is there),
 // then a rename when its name is another.
-std::string FixFor(const fs::path& file, const std::string& move,
-                   const std::string& wanted = SettingsFileName())
+std::vector<std::string> FixFor(const fs::path& file, const std::vector<std::string>& move,
+                                const std::string& wanted = SettingsFileName())
 {
     const std::string name = Utf8Of(file.filename());
     if (name == wanted)
@@ -76,12 +63,18 @@ std::string FixFor(const fs::path& file, const std::string& move,
     {
         rename += " (Windows may hide the \"" + name.substr(wanted.size()) + "\" at its end)";
     }
-    return move.empty() ? rename : move + "\nand " + rename;
+    if (move.empty())
+    {
+        return {rename};
+    }
+    std::vector<std::string> steps = move;
+    steps.push_back("and " + rename);
+    return steps;
 }
 
-std::string MoveInto(const fs::path& base)
+std::vector<std::string> MoveInto(const fs::path& plugins)
 {
-    return "move it into\n" + Utf8Of(PluginsFolderBelow(base));
+    return {"move it into", Utf8Of(plugins)};
 }
 
 struct Search
@@ -91,7 +84,7 @@ struct Search
 
     // The files in folder that may be the settings file, each with move and
     // its rename; a folder reached in several ways is looked in once.
-    void Look(const fs::path& folder, const std::string& move)
+    void Look(const fs::path& folder, const std::vector<std::string>& move)
     {
         std::error_code ec;
         const fs::path canonical = fs::weakly_canonical(folder, ec);
@@ -112,8 +105,8 @@ struct Search
     void LookAroundMod(const fs::path& mod)
     {
         const fs::path plugins = mod / "SKSE" / "Plugins";
-        const std::string move = "move it into\n" + Utf8Of(fs::path(plugins).make_preferred());
-        Look(plugins, "");
+        const std::vector<std::string> move = MoveInto(fs::path(plugins).make_preferred());
+        Look(plugins, {});
         for (const fs::path& folder : {mod, mod / "SKSE"})
         {
             Look(folder, move);
@@ -132,23 +125,18 @@ struct Search
     void LookAround(const fs::path& base)
     {
         const fs::path data = base / "Data";
-        Look(PluginsFolderBelow(base), "");
+        Look(PluginsFolderBelow(base), {});
         for (const fs::path& folder : {base, data, data / "SKSE", base / "SKSE" / "Plugins"})
         {
-            Look(folder, MoveInto(base));
+            Look(folder, MoveInto(PluginsFolderBelow(base)));
         }
-        // Explorer's "Extract All" unpacks the archive into a folder of its
-        // own, so its SKSE folder lands one level too deep.
         for (const fs::path& into : {data, base})
         {
-            for (const fs::path& folder : EntriesOf(into))
+            for (const fs::path& folder : UnpackedFoldersIn(into))
             {
-                const std::string name = Utf8Of(folder.filename());
-                if (IsFolder(folder) && LowerAscii(name) != "skse" && LowerAscii(name) != "data")
-                {
-                    Look(folder / "SKSE" / "Plugins", "move the SKSE folder of " + name +
-                                                          " into Data, the plug-in's .dll with it");
-                }
+                Look(folder / "SKSE" / "Plugins",
+                     {"move the SKSE folder of " + Utf8Of(folder.filename()) +
+                      " into Data, the plug-in's .dll with it"});
             }
         }
     }
@@ -170,7 +158,7 @@ std::vector<MisplacedFile> FindMisplacedFiles(const StartingFolders& start)
     search.LookAround(start.current);
     if (start.program)
     {
-        search.Look(*start.program, MoveInto(start.current));
+        search.Look(*start.program, MoveInto(PluginsFolderBelow(start.current)));
     }
     return search.found;
 }
@@ -189,9 +177,10 @@ std::vector<MisplacedFile> FindNearNames(const fs::path& file)
         // A name mistyped on the command line is no reason to rename the
         // file the plug-in reads.
         found.push_back(
-            {candidate, LowerAscii(Utf8Of(candidate.filename())) == LowerAscii(SettingsFileName())
-                            ? "the plug-in reads a file of this name: check it"
-                            : FixFor(candidate, "", wanted)});
+            {candidate,
+             LowerAscii(Utf8Of(candidate.filename())) == LowerAscii(SettingsFileName())
+                 ? std::vector<std::string>{"the plug-in reads a file of this name: check it"}
+                 : FixFor(candidate, {}, wanted)});
     }
     return found;
 }
@@ -210,14 +199,13 @@ std::vector<MisplacedFile> FindLookAlikes(const InstallPlace& place,
     }
     if (program)
     {
-        search.Look(*program, "move it into\n" + Utf8Of(place.pluginsFolder));
+        search.Look(*program, MoveInto(place.pluginsFolder));
     }
     const fs::path right = place.pluginsFolder / SettingsFileName();
     std::vector<MisplacedFile> found;
     for (MisplacedFile& file : search.found)
     {
-        std::error_code ec;
-        if (!fs::equivalent(file.file, right, ec))
+        if (!IsSameFile(file.file, right))
         {
             found.push_back(std::move(file));
         }

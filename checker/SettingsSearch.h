@@ -39,9 +39,9 @@ SettingsLookup LookUpSettings(const StartingFolders& start);
 struct MisplacedFile
 {
     std::filesystem::path file;
-    // "move it into ...", "rename it to Vantrel.cfg", in UTF-8; a line for
-    // each step, so that no line is much longer than the one path in it.
-    std::string fix;
+    // "move it into", the folder, "and rename it to Vantrel.cfg", in UTF-8:
+    // a line each, so that no line is much longer than the one path in it.
+    std::vector<std::string> fix;
 };
 
 // Looks where players put the file by mistake, outside any install: the

@@ -115,14 +115,12 @@ bool ReadUndescribedLine(std::string_view line, SkseLog& log)
 SkseLog ReadSkseLog(std::string_view text)
 {
     SkseLog log;
-    while (!text.empty())
-    {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = Trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        (void)(ReadRuntimeLine(line, log) || ReadDescribedLine(line, log) ||
-               ReadUndescribedLine(line, log));
-    }
+    ForEachTrimmedLine(text,
+                       [&](std::string_view line)
+                       {
+                           (void)(ReadRuntimeLine(line, log) || ReadDescribedLine(line, log) ||
+                                  ReadUndescribedLine(line, log));
+                       });
     return log;
 }
 

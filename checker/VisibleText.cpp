@@ -73,29 +73,6 @@ bool IsInvisible(char32_t c)
            c == 0xFEFF || (c >= 0xFFF0 && c <= 0xFFFF) || (c >= 0xE0000 && c <= 0xE007F);
 }
 
-void AppendUtf8(std::string& shown, char32_t c)
-{
-    if (c < 0x80)
-    {
-        shown += static_cast<char>(c);
-    }
-    else if (c < 0x800)
-    {
-        shown += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    else if (c < 0x10000)
-    {
-        shown += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                  static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    else
-    {
-        shown +=
-            {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-             static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-    }
-}
-
 // An ASCII byte as it is shown; false when it is not ASCII.
 bool AppendAscii(std::string& shown, char c)
 {
@@ -217,4 +194,26 @@ std::string ByteCodes(std::string_view bytes)
             std::string(codes.empty() ? "" : " ") + hexDigits[byte >> 4] + hexDigits[byte & 0x0F];
     }
     return codes;
+}
+
+void AppendUtf8(std::string& text, char32_t c)
+{
+    if (c < 0x80)
+    {
+        text += static_cast<char>(c);
+    }
+    else if (c < 0x800)
+    {
+        text += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    else if (c < 0x10000)
+    {
+        text += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    else
+    {
+        text += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                 static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
 }

@@ -24,6 +24,9 @@ std::string Quoted(std::string_view bytes);
 // Quoted, cut further so that it takes at most columns columns.
 std::string QuotedWithin(std::string_view bytes, std::size_t columns);
 
+// c in UTF-8, after what text already holds.
+void AppendUtf8(std::string& text, char32_t c);
+
 // The columns UTF-8 text takes on a console: one for each character.
 std::size_t Columns(std::string_view text);
 

@@ -41,7 +41,7 @@ function(vantrel_read_glide_defaults header)
   foreach(key Forward_Speed Falling_Speed LiftUp_Speed LiftDown_Speed)
     if(NOT text MATCHES "float ${key} = (-?[0-9]+)(\\.[0-9]*)?f?;")
       message(FATAL_ERROR "${header}: no default found for ${key}: the build reads each "
-        "default from a line of the form 'float ${key} = 5.1f;'")
+        "default from a line of the form 'float ${key} = 2.5f;'")
     endif()
     set(whole "${CMAKE_MATCH_1}")
     # 10.0f is written 10, 5.10f 5.1: a settings file spells a number shortest.
