@@ -13,7 +13,6 @@
 #include <istream>
 #include <iterator>
 #include <streambuf>
-#include <system_error>
 
 namespace
 {
@@ -133,8 +132,7 @@ CheckReport CheckSettingsBytes(std::string bytes)
 std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::string& error)
 {
     const std::filesystem::path file = PathFromUtf8(path);
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
+    if (IsFolder(file))
     {
         error = "'" + path + "' is a folder, not a settings file";
         return std::nullopt;

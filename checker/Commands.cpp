@@ -13,6 +13,7 @@
 #include "checker/ScreenLines.h"
 #include "checker/SettingsSearch.h"
 #include "checker/Usage.h"
+#include "checker/VisibleText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -140,9 +141,7 @@ bool ExplainProgramFile(const std::filesystem::path& file, std::ostream& out)
     {
         return false;
     }
-    const std::optional<VersionResource> version = ReadVersionResource(bytes);
-    const bool plugin = version && (LowerAscii(version->productName) == "vantrel" ||
-                                    LowerAscii(version->originalFilename) == "vantrel.dll");
+    const bool plugin = DescribesThePlugin(ReadVersionResource(bytes));
     out << "This is no settings file but a program file (an .exe or a .dll):\n  " << Utf8Of(file)
         << "\n"
         << (plugin ? "It is the plug-in itself, not its settings: drop Vantrel.cfg, the file\n"
@@ -156,9 +155,6 @@ void PrintFirstLine(std::ostream& out, const std::string& line, bool good,
 {
     out << style.Paint(line, good ? Colour::Green : Colour::Red) << "\n";
 }
-
-// An 80-column console wraps a line of 80 and adds a blank one.
-constexpr std::size_t maxLineWidth = 79;
 
 std::string InstallFailsLine(const std::vector<InstallRow>& rows)
 {
@@ -215,7 +211,7 @@ int CheckInstalledFile(const Arguments& arguments, const StartingFolders& start,
         std::string verdict = CheckVerdict(*report);
         verdict = verdict.starts_with("OK: ") ? verdict.substr(4) : verdict;
         const std::string lead = "As for the file:";
-        out << lead << (lead.size() + 1 + verdict.size() > maxLineWidth ? "\n" : " ") << verdict
+        out << lead << (Columns(lead + " " + verdict) > screenWidth ? "\n" : " ") << verdict
             << "\n";
         PrintCheckedFile(out, *report, shown, style);
         return 1;

@@ -62,16 +62,7 @@ std::string NameOf(const fs::path& file)
 // is, whatever it was renamed to.
 bool IsThePlugin(const fs::path& file, const std::optional<VersionResource>& version)
 {
-    if (SameName(file, pluginFileName))
-    {
-        return true;
-    }
-    const auto named = [](const std::string& text)
-    {
-        const std::string lower = LowerAscii(text);
-        return lower == LowerAscii(pluginName) || lower == LowerAscii(pluginFileName);
-    };
-    return version && (named(version->productName) || named(version->originalFilename));
+    return SameName(file, pluginFileName) || DescribesThePlugin(version);
 }
 
 std::optional<VersionResource> VersionOf(const fs::path& file)
@@ -615,6 +606,16 @@ constexpr InstallStep installSteps[] = {
 };
 
 } // namespace
+
+bool DescribesThePlugin(const std::optional<VersionResource>& version)
+{
+    const auto named = [](const std::string& text)
+    {
+        const std::string lower = LowerAscii(text);
+        return lower == LowerAscii(pluginName) || lower == LowerAscii(pluginFileName);
+    };
+    return version && (named(version->productName) || named(version->originalFilename));
+}
 
 fs::path SettingsFileOf(const InstallPlace& place)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checker/InstallPlace.h"
+#include "checker/ProgramFile.h"
 
 #include <filesystem>
 #include <optional>
@@ -48,6 +49,10 @@ bool InstallFails(const std::vector<InstallRow>& rows);
 
 // Fails, and only because the plug-in reads another settings file.
 bool OnlyAnotherFileRead(const std::vector<InstallRow>& rows);
+
+// The version resource of a program file says it is the plug-in, as its
+// product or its original file name, whatever the file is called now.
+bool DescribesThePlugin(const std::optional<VersionResource>& version);
 
 // Where the plug-in's settings file is read in place.
 std::filesystem::path SettingsFileOf(const InstallPlace& place);

@@ -2,18 +2,30 @@
 
 #include "checker/FilePath.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace
 {
 
+struct LevelLook
+{
+    std::string_view label;
+    std::string_view colour;
+};
+
+// One row for each InstallLevel, in the enum's order.
+constexpr LevelLook levelLooks[] = {
+    {"ok:", Colour::Green},
+    {"note:", Colour::Cyan},
+    {"fails:", Colour::Red},
+};
+static_assert(std::size(levelLooks) == static_cast<std::size_t>(InstallLevel::Fails) + 1);
+
 void PrintRow(std::ostream& out, const InstallRow& row, const TerminalStyle& style)
 {
-    constexpr std::string_view labels[] = {"ok:", "note:", "fails:"};
-    constexpr std::string_view colours[] = {Colour::Green, Colour::Cyan, Colour::Red};
-    const auto level = static_cast<std::size_t>(row.level);
-    out << "  " << style.Paint(std::string(labels[level]), colours[level]) << " " << row.headline
-        << "\n";
+    const LevelLook& look = levelLooks[static_cast<std::size_t>(row.level)];
+    out << "  " << style.Paint(std::string(look.label), look.colour) << " " << row.headline << "\n";
     for (const std::filesystem::path& path : row.paths)
     {
         out << "    " << Utf8Of(path) << "\n";

@@ -18,7 +18,10 @@ echo "=== demo ==="
 cmake --build --preset windows-x86 --target vantrel_demo
 
 echo
-echo "packages (the plug-in, and the settings checker in vantrel-cfg-*):"
-ls -1 "$PWD"/build/windows-x86/*.zip
+# By name: a build folder from before may still hold archives under names no
+# longer built, whose contents are out of date.
+version=$(sed -n 's/^set(VANTREL_VERSION \([0-9]*\))$/\1/p' CMakeLists.txt)
+echo "packages (the plug-in, and the settings checker):"
+ls -1 "$PWD/build/windows-x86/Vantrel-$version.zip" "$PWD/build/windows-x86/vantrel-cfg-$version.zip"
 echo "built with (the same versions make the same bytes):"
 sed 's/^/  /' build/windows-x86/toolchain-packages.txt
