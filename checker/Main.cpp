@@ -1,10 +1,10 @@
-#include "checker/Arguments.h"
-#include "checker/Commands.h"
-#include "checker/Console.h"
-#include "checker/FilePath.h"
-#include "checker/ScreenLines.h"
-#include "checker/SettingsSearch.h"
-#include "checker/SystemFolders.h"
+#include "checker/cli/Arguments.h"
+#include "checker/cli/Commands.h"
+#include "checker/install/SettingsSearch.h"
+#include "checker/report/ScreenLines.h"
+#include "checker/system/Console.h"
+#include "checker/system/FilePath.h"
+#include "checker/system/SystemFolders.h"
 
 #include <exception>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "checker/CheckReport.h"
 #include "checker/bench/ReadingShapes.h"
+#include "checker/settingsfile/SettingsFileCheck.h"
 
 #include <cstdio>
 #include <cstdlib>

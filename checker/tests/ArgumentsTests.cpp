@@ -1,4 +1,4 @@
-#include "checker/Arguments.h"
+#include "checker/cli/Arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "checker/CheckReport.h"
+#include "checker/settingsfile/SettingsFileCheck.h"
 #include "checker/tests/DefaultsText.h"
 #include "settings/LineScanner.h"
 #include "testing/SettingsFileByPath.h"

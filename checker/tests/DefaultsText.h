@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checker/NumberText.h"
+#include "checker/text/NumberText.h"
 #include "settings/GlideSettings.h"
 
 #include <string>

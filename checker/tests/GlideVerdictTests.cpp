@@ -1,6 +1,6 @@
-#include "checker/GlideVerdict.h"
-#include "checker/NumberText.h"
+#include "checker/glide/GlideVerdict.h"
 #include "checker/tests/DefaultsText.h"
+#include "checker/text/NumberText.h"
 
 #include <gtest/gtest.h>
 

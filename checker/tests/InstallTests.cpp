@@ -1,6 +1,6 @@
-#include "checker/ModOrganizer.h"
-#include "checker/ProgramFile.h"
-#include "checker/SkseLog.h"
+#include "checker/install/ModOrganizer.h"
+#include "checker/install/ProgramFile.h"
+#include "checker/install/SkseLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "checker/Preview.h"
+#include "checker/glide/Preview.h"
 
 #include "gameworld/StandardFall.h"
 #include "glide/GlideGate.h"

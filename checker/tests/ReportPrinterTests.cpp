@@ -1,6 +1,6 @@
-#include "checker/ReportPrinter.h"
-#include "checker/VisibleText.h"
+#include "checker/report/ReportPrinter.h"
 #include "checker/tests/DefaultsText.h"
+#include "checker/text/VisibleText.h"
 #include "testing/SettingsFileFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "checker/KeySuggestion.h"
-#include "checker/NumberText.h"
-#include "checker/VisibleText.h"
+#include "checker/settingsfile/KeySuggestion.h"
+#include "checker/text/NumberText.h"
+#include "checker/text/VisibleText.h"
 
 #include <gtest/gtest.h>
 
