@@ -11,6 +11,7 @@
 #include "checker/report/ReportPrinter.h"
 #include "checker/report/ScreenLines.h"
 #include "checker/settingsfile/SettingsFileCheck.h"
+#include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 #include "checker/text/TextHelpers.h"
 #include "checker/text/VisibleText.h"
@@ -136,7 +137,7 @@ std::optional<CheckReport> ReadReport(const std::string& file, std::ostream& out
 // file in any encoding: said before anything reads it as text.
 bool ExplainProgramFile(const std::filesystem::path& file, std::ostream& out)
 {
-    const std::string bytes = ReadFileBytes(file, maxProgramFileBytes);
+    const std::string bytes = ReadFileBytes(file, maxProgramFileBytes).bytes;
     if (!IsProgramFile(bytes))
     {
         return false;

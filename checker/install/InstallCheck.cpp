@@ -3,6 +3,7 @@
 #include "checker/install/ProgramFile.h"
 #include "checker/install/SettingsSearch.h"
 #include "checker/install/SkseLog.h"
+#include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 #include "checker/system/SystemFolders.h"
 #include "checker/text/TextHelpers.h"
@@ -67,7 +68,7 @@ bool IsThePlugin(const fs::path& file, const std::optional<VersionResource>& ver
 
 std::optional<VersionResource> VersionOf(const fs::path& file)
 {
-    return ReadVersionResource(ReadFileBytes(file, maxProgramFileBytes));
+    return ReadVersionResource(ReadFileBytes(file, maxProgramFileBytes).bytes);
 }
 
 std::string UpperCaseName(const fs::path& file)
@@ -488,7 +489,7 @@ void CheckLastStart(const InstallFacts& facts, std::vector<InstallRow>& rows)
         installed = std::max(installed, LastChangeOf(*question.checkedFile).value_or(0));
     }
     const bool older = *written < installed;
-    const SkseLog log = ReadSkseLog(ReadFileBytes(logFile, maxProgramFileBytes));
+    const SkseLog log = ReadSkseLog(ReadFileBytes(logFile, maxProgramFileBytes).bytes);
     rows.push_back(Row("last start", InstallLevel::Note,
                        "SKSE's log of " + DateText(*written) +
                            (older ? ", older than your Vantrel files:" : ":"),

@@ -1,9 +1,9 @@
 #include "checker/install/ModOrganizer.h"
 
+#include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 #include "checker/text/TextHelpers.h"
 
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -57,12 +57,6 @@ std::optional<std::string> IniValue(const std::string& ini, std::string_view sec
                            }
                        });
     return value;
-}
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // modlist.txt lists the profile's mods from the one that wins down: "+name"
@@ -122,7 +116,7 @@ std::string IniValueText(std::string_view value)
 
 ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder)
 {
-    const std::string ini = ReadText(folder / "ModOrganizer.ini");
+    const std::string ini = ReadFileBytes(folder / "ModOrganizer.ini", maxProgramFileBytes).bytes;
     ModOrganizerInstance instance;
     instance.folder = folder;
     if (const std::optional<std::string> game = IniValue(ini, "General", "gamePath"))
@@ -151,6 +145,6 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder)
     const fs::path list =
         folderOf("profiles_directory", "profiles") / PathFromUtf8(profile) / "modlist.txt";
     instance.hasModList = IsFile(list);
-    instance.activeMods = ActiveModsOf(ReadText(list));
+    instance.activeMods = ActiveModsOf(ReadFileBytes(list, maxProgramFileBytes).bytes);
     return instance;
 }

@@ -3,7 +3,6 @@
 #include "checker/text/VisibleText.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace
@@ -179,16 +178,4 @@ std::string VersionText(const std::array<std::uint16_t, 4>& version)
 {
     return std::to_string(version[0]) + "." + std::to_string(version[1]) + "." +
            std::to_string(version[2]) + "." + std::to_string(version[3]);
-}
-
-std::string ReadFileBytes(const std::filesystem::path& file, std::size_t limit)
-{
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    std::string bytes(std::min(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)), limit),
-                      '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
 }

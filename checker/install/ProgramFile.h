@@ -30,10 +30,3 @@ std::optional<VersionResource> ReadVersionResource(std::string_view bytes);
 
 // "1.9.32.0".
 std::string VersionText(const std::array<std::uint16_t, 4>& version);
-
-// The file's first bytes, at most limit of them; empty when it cannot be read.
-std::string ReadFileBytes(const std::filesystem::path& file, std::size_t limit);
-
-// A program file's whole bytes as the checker reads them: the game's exe is
-// tens of megabytes, and its version resource lies at its end.
-inline constexpr std::size_t maxProgramFileBytes = 64u << 20;

@@ -1,6 +1,7 @@
 #include "checker/settingsfile/SettingsFileCheck.h"
 
 #include "checker/settingsfile/LineFindings.h"
+#include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 #include "settings/SettingsReader.h"
 
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <streambuf>
@@ -129,6 +129,15 @@ CheckReport CheckSettingsBytes(std::string bytes)
     return report;
 }
 
+namespace
+{
+
+// A settings file holds a few lines; a file of this size is something else
+// named by mistake, and is not read whole into memory.
+constexpr std::size_t maxSettingsFileBytes = 256u << 20;
+
+} // namespace
+
 std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::string& error)
 {
     const std::filesystem::path file = PathFromUtf8(path);
@@ -137,27 +146,25 @@ std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::strin
         error = "'" + path + "' is a folder, not a settings file";
         return std::nullopt;
     }
-    // Read as bytes, as the plug-in reads them (for reading only, no text
-    // mode), so that both see the same bytes.
-    std::ifstream in(file, std::ios::in | std::ios::binary);
-    if (!in.is_open())
+    FileBytes read = ReadFileBytes(file, maxSettingsFileBytes);
+    if (read.failure && read.bytes.empty())
     {
-        error = "cannot open '" + path + "': " + std::strerror(errno);
+        error = "cannot open '" + path + "': " + std::strerror(*read.failure);
         return std::nullopt;
     }
-    std::string bytes;
-    std::array<char, 65536> block;
-    while (in.read(block.data(), block.size()) || in.gcount() > 0)
-    {
-        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad())
+    if (read.failure)
     {
         error = "cannot read '" + path + "': the read failed after line " +
-                std::to_string(std::count(bytes.begin(), bytes.end(), '\n'));
+                std::to_string(std::count(read.bytes.begin(), read.bytes.end(), '\n'));
         return std::nullopt;
     }
-    CheckReport report = CheckSettingsBytes(std::move(bytes));
+    if (!read.whole)
+    {
+        error = "cannot read '" + path + "': it is over " +
+                std::to_string(maxSettingsFileBytes >> 20) + " MB, far more than any settings file";
+        return std::nullopt;
+    }
+    CheckReport report = CheckSettingsBytes(std::move(read.bytes));
     if (!report.complete)
     {
         error = "cannot read '" + path + "': its lines do not fit in memory";
