@@ -15,7 +15,7 @@
 // Kept out of line so that the counter finds it by name.
 [[gnu::noinline]] std::size_t JudgeForCount(std::string bytes)
 {
-    const CheckReport report = CheckSettingsBytes(std::move(bytes));
+    const SettingsFileCheck report = CheckSettingsBytes(std::move(bytes));
     return report.findings.size();
 }
 

@@ -2,35 +2,16 @@
 
 #include "checker/install/InstallPlace.h"
 #include "checker/install/ProgramFile.h"
+#include "checker/report/Finding.h"
 
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 // The install check: before the settings file is judged, what the plug-in
-// will do in this game at all. Every row says what was looked at, what it
-// means to the glide and, where something is wrong, the steps that fix it.
-// Only files' bytes are read: no DLL is ever loaded or run.
-
-enum class InstallLevel
-{
-    Ok,    // as it must be
-    Note,  // worth knowing, and the glide works
-    Fails, // the glide will not work, or not with this file, until it is fixed
-};
-
-struct InstallRow
-{
-    std::string topic; // what was looked at: "game", "SKSE", "plug-in", ...
-    InstallLevel level = InstallLevel::Ok;
-    std::string headline;                     // what it means, in one line
-    std::vector<std::filesystem::path> paths; // the files it is about, a line each
-    std::vector<std::string> fix; // the steps, a line each; a fix never overwrites a file
-    // Fails only in that the plug-in reads another settings file than the
-    // one checked: the glide itself works.
-    bool otherFileRead = false;
-};
+// will do in this game at all. Every finding says what was looked at, what
+// it means to the glide and, where something is wrong, the steps that fix
+// it. Only files' bytes are read: no DLL is ever loaded or run.
 
 struct InstallQuestion
 {
@@ -43,12 +24,8 @@ struct InstallQuestion
     std::optional<std::filesystem::path> program;
 };
 
-std::vector<InstallRow> CheckInstall(const InstallQuestion& question);
-
-bool InstallFails(const std::vector<InstallRow>& rows);
-
-// Fails, and only because the plug-in reads another settings file.
-bool OnlyAnotherFileRead(const std::vector<InstallRow>& rows);
+// The install's findings, topic by topic in the order a report shows them.
+std::vector<Finding> CheckInstall(const InstallQuestion& question);
 
 // The version resource of a program file says it is the plug-in, as its
 // product or its original file name, whatever the file is called now.

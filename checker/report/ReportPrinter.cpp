@@ -1,6 +1,8 @@
 #include "checker/report/ReportPrinter.h"
 
 #include "checker/report/ScreenLines.h"
+#include "checker/report/Verdict.h"
+#include "checker/system/FilePath.h"
 #include "checker/text/NumberText.h"
 #include "checker/text/TextHelpers.h"
 #include "checker/text/VisibleText.h"
@@ -10,7 +12,6 @@
 #include <map>
 #include <set>
 #include <string_view>
-#include <vector>
 
 namespace
 {
@@ -19,35 +20,12 @@ namespace
 // many of one kind the rest are only counted.
 constexpr std::size_t maxShownPerKind = 5;
 
-} // namespace
-
-std::string CheckVerdict(const CheckReport& report)
-{
-    const std::string summary = FindingsSummary(report);
-    if (!summary.empty())
-    {
-        return summary + ": see below.";
-    }
-    if (IsBlank(report.bytes))
-    {
-        return "The file is empty: the plug-in uses its defaults.";
-    }
-    const bool anyApplied =
-        std::any_of(report.effective.begin(), report.effective.end(),
-                    [](const EffectiveSetting& setting) { return setting.line != 0; });
-    return anyApplied ? "OK: every setting in the file is applied as written."
-                      : "OK: the file sets nothing, so the plug-in uses its defaults.";
-}
-
-namespace
-{
-
 // The line as the player sees it in an editor: without the mark at the
 // start of the file, and up to a line break that only the plug-in misses;
 // cut to fit the screen after label.
-std::string ShownLine(const CheckReport& report, std::size_t lineNumber, std::size_t label)
+std::string ShownLine(const SettingsFileCheck& file, std::size_t lineNumber, std::size_t label)
 {
-    std::string_view line = report.Line(lineNumber);
+    std::string_view line = file.Line(lineNumber);
     if (lineNumber == 1 && line.starts_with(utf8ByteOrderMark))
     {
         line.remove_prefix(utf8ByteOrderMark.size());
@@ -72,9 +50,22 @@ void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle
     {
         PrintWrapped(out, "    ", "    ", finding.detail);
     }
-    if (!finding.fix.empty())
+    for (const std::filesystem::path& path : finding.paths)
     {
-        PrintWrapped(out, "  fix: ", "  fix: ", finding.fix);
+        out << "    " << Utf8Of(path) << "\n";
+    }
+    for (std::size_t i = 0; i < finding.fix.size(); ++i)
+    {
+        const std::string_view prefix = i == 0 ? "  fix: " : "       ";
+        const FixLine& line = finding.fix[i];
+        if (line.path)
+        {
+            out << prefix << Utf8Of(*line.path) << "\n";
+        }
+        else
+        {
+            PrintWrapped(out, prefix, prefix, line.words);
+        }
     }
     if (!finding.suggestedLines.empty())
     {
@@ -88,14 +79,36 @@ void PrintFinding(std::ostream& out, const Finding& finding, const TerminalStyle
     }
 }
 
-// Every finding under the line it is about.
-void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalStyle& style)
+void PrintInstall(std::ostream& out, const Report& report, const TerminalStyle& style)
+{
+    out << (report.install->modOfModOrganizer
+                ? "The install: Vantrel as a mod of Mod Organizer 2 in\n"
+                : "The install: Vantrel in the game in\n")
+        << "  " << Utf8Of(report.install->folder) << "\n";
+    std::optional<Topic> topic;
+    for (const Finding& finding : report.findings)
+    {
+        if (finding.topic == Topic::Run)
+        {
+            continue;
+        }
+        if (finding.topic != topic)
+        {
+            topic = finding.topic;
+            out << style.Paint(std::string(HeadingOf(finding.topic)) + ":", Colour::Bold) << "\n";
+        }
+        PrintFinding(out, finding, style);
+    }
+}
+
+// Every finding of the file under the line it is about.
+void PrintFileFindings(std::ostream& out, const SettingsFileCheck& file, const TerminalStyle& style)
 {
     std::map<FindingKind, std::size_t> shownOfKind;
     std::set<std::size_t> unshownLines;
     std::size_t unshown = 0;
     std::size_t shownLine = static_cast<std::size_t>(-1);
-    for (const Finding& finding : report.findings)
+    for (const Finding& finding : file.findings)
     {
         if (++shownOfKind[finding.kind] > maxShownPerKind)
         {
@@ -112,7 +125,7 @@ void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalS
                 shownLine == 0 ? "whole file:" : "line " + std::to_string(shownLine) + ":";
             out << style.Paint(label, Colour::Bold);
             out << (shownLine == 0 ? std::string()
-                                   : " " + ShownLine(report, shownLine, label.size() + 1))
+                                   : " " + ShownLine(file, shownLine, label.size() + 1))
                 << "\n";
         }
         PrintFinding(out, finding, style);
@@ -125,53 +138,19 @@ void PrintFindings(std::ostream& out, const CheckReport& report, const TerminalS
     }
 }
 
-} // namespace
-
-std::string FindingsSummary(const CheckReport& report)
-{
-    // A line counts once, under the worst of its findings.
-    std::map<std::size_t, Severity> worst;
-    for (const Finding& finding : report.findings)
-    {
-        Severity& severity = worst.try_emplace(finding.lineNumber, finding.severity).first->second;
-        severity = std::max(severity, finding.severity);
-    }
-    if (worst.contains(0) && worst.at(0) == Severity::Ignored)
-    {
-        return "Nothing in this file is applied";
-    }
-    // Beyond a file that cannot be read, the whole file's finding is that the
-    // values break the glide together: it is no line of the file.
-    std::string summary = worst.contains(0) ? "Together the settings break the glide" : "";
-    for (const Severity severity : {Severity::Breaks, Severity::Ignored, Severity::Changed})
-    {
-        const auto n = static_cast<std::size_t>(std::count_if(
-            worst.begin(), worst.end(),
-            [severity](const auto& line) { return line.first != 0 && line.second == severity; }));
-        if (n == 0)
-        {
-            continue;
-        }
-        summary += summary.empty() ? "" : ", ";
-        summary += std::to_string(n) + (n == 1 ? " line " : " lines ");
-        summary += severity == Severity::Breaks ? (n == 1 ? "breaks the glide" : "break the glide")
-                                                : std::string(LookOf(severity).label);
-    }
-    return summary;
-}
-
-void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
+// The four values the plug-in will use and where each comes from.
+void PrintEffectiveValues(std::ostream& out, const SettingsFileCheck& file)
 {
     // The widest number sets the column, so that the sources line up.
     std::size_t width = 12;
-    for (const EffectiveSetting& setting : report.effective)
+    for (const EffectiveSetting& setting : file.effective)
     {
         width = std::max(width, NumberText(setting.value).size() + 2);
     }
     out << "\nSettings the plug-in will use:\n";
-    for (std::size_t key = 0; key < report.effective.size(); ++key)
+    for (std::size_t key = 0; key < file.effective.size(); ++key)
     {
-        const EffectiveSetting& setting = report.effective[key];
+        const EffectiveSetting& setting = file.effective[key];
         out << "  " << std::left << std::setw(16) << settingKeyNames[key]
             << std::setw(static_cast<int>(width)) << NumberText(setting.value)
             << (setting.line == 0 ? std::string("default") : "line " + std::to_string(setting.line))
@@ -179,21 +158,97 @@ void PrintEffectiveValues(std::ostream& out, const CheckReport& report)
     }
 }
 
-void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
-                      const TerminalStyle& style)
-{
-    out << style.Paint(CheckVerdict(report), report.HasProblems() ? Colour::Red : Colour::Green)
-        << "\n";
-    PrintCheckedFile(out, report, path, style);
-}
-
-void PrintCheckedFile(std::ostream& out, const CheckReport& report, const std::string& path,
-                      const TerminalStyle& style)
+void PrintFile(std::ostream& out, const SettingsFileCheck& file, const std::string& path,
+               const TerminalStyle& style)
 {
     const std::string lines =
-        std::to_string(report.LineCount()) + (report.LineCount() == 1 ? " line" : " lines");
+        std::to_string(file.LineCount()) + (file.LineCount() == 1 ? " line" : " lines");
     PrintPathLine(out, "Checking ", path, " (" + lines + ")",
                   "Checking this file (" + lines + "):");
-    PrintFindings(out, report, style);
-    PrintEffectiveValues(out, report);
+    PrintFileFindings(out, file, style);
+    PrintEffectiveValues(out, file);
+}
+
+// A finding about the run stands as a paragraph of its own; the files that
+// may be meant as the settings file as one list.
+void PrintRunFinding(std::ostream& out, const Finding& finding, const Finding* previous,
+                     bool printedBefore)
+{
+    if (finding.kind == FindingKind::MisplacedFile)
+    {
+        if (previous == nullptr || previous->kind != FindingKind::MisplacedFile)
+        {
+            out << "\nFiles that may be meant for it, where the plug-in does not read them:\n";
+        }
+        for (const std::filesystem::path& path : finding.paths)
+        {
+            out << "  " << Utf8Of(path) << "\n";
+        }
+        for (const FixLine& line : finding.fix)
+        {
+            out << "    " << (line.path ? Utf8Of(*line.path) : line.words) << "\n";
+        }
+        return;
+    }
+    out << (previous == nullptr && !printedBefore ? "" : "\n") << finding.headline << "\n";
+    for (const std::filesystem::path& path : finding.paths)
+    {
+        out << "  " << Utf8Of(path) << "\n";
+    }
+    if (!finding.detail.empty())
+    {
+        out << finding.detail << "\n";
+    }
+}
+
+} // namespace
+
+void PrintRunFindings(std::ostream& out, const std::vector<Finding>& findings, bool printedBefore)
+{
+    const Finding* previous = nullptr;
+    for (const Finding& finding : findings)
+    {
+        if (finding.topic == Topic::Run)
+        {
+            PrintRunFinding(out, finding, previous, printedBefore);
+            previous = &finding;
+        }
+    }
+}
+
+void PrintReport(std::ostream& out, std::ostream& err, const Report& report,
+                 const TerminalStyle& style)
+{
+    if (!report.readError.empty())
+    {
+        PrintError(err, report.readError);
+    }
+    const Verdict verdict = VerdictOf(report);
+    if (!verdict.firstLine.empty())
+    {
+        out << style.Paint(verdict.firstLine, verdict.good ? Colour::Green : Colour::Red) << "\n";
+    }
+    if (report.install)
+    {
+        PrintInstall(out, report, style);
+    }
+    if (report.file)
+    {
+        const std::string path = Utf8Of(report.shownFile);
+        if (report.install)
+        {
+            out << "\n";
+            if (InstallFails(report.findings))
+            {
+                // Not "OK" on any line while the glide does not work.
+                const std::string sentence = FileVerdictOf(*report.file).sentence;
+                const std::string lead = "As for the file:";
+                out << lead << (Columns(lead + " " + sentence) > screenWidth ? "\n" : " ")
+                    << sentence << "\n";
+            }
+        }
+        PrintFile(out, *report.file, path, style);
+    }
+    PrintRunFindings(out, report.findings,
+                     !verdict.firstLine.empty() || report.install || report.file);
 }

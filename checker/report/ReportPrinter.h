@@ -1,26 +1,20 @@
 #pragma once
 
+#include "checker/report/Report.h"
 #include "checker/report/TerminalStyle.h"
-#include "checker/settingsfile/SettingsFileCheck.h"
 
 #include <ostream>
-#include <string>
+#include <vector>
 
-// The whole report: every finding under its line, then the values the
-// plug-in ends up with and a one-line verdict.
-void PrintCheckReport(std::ostream& out, const CheckReport& report, const std::string& path,
-                      const TerminalStyle& style);
+// The one printer of a report: its verdict first, then the install's
+// findings under the place they are about, each topic once, then the file's
+// findings under their line with the values the plug-in ends up with, then
+// what the run found; every path on a line of its own, so that no line is
+// much longer than the path in it. Why a file could not be read goes to err.
+void PrintReport(std::ostream& out, std::ostream& err, const Report& report,
+                 const TerminalStyle& style);
 
-// The report without its verdict, for a run whose first line says more.
-void PrintCheckedFile(std::ostream& out, const CheckReport& report, const std::string& path,
-                      const TerminalStyle& style);
-
-// The file's verdict in one line: "OK: ..." or what is wrong, in short.
-std::string CheckVerdict(const CheckReport& report);
-
-// What the file holds that is not applied as written, or breaks the glide,
-// in a few words ("2 lines ignored, 1 line changed"); empty when nothing.
-std::string FindingsSummary(const CheckReport& report);
-
-// The four values the plug-in will use and where each comes from.
-void PrintEffectiveValues(std::ostream& out, const CheckReport& report);
+// The run's findings alone, as paragraphs and a list of files; printedBefore
+// when they follow other lines, from which a blank line sets them apart.
+void PrintRunFindings(std::ostream& out, const std::vector<Finding>& findings,
+                      bool printedBefore = false);

@@ -55,7 +55,8 @@ std::size_t ControlBytes(std::string_view text)
 
 Finding FileFinding(std::size_t line, FindingKind kind, Severity severity, std::string headline)
 {
-    return Finding{line, kind, severity, std::move(headline), {}, {}, {}};
+    return Finding{
+        .lineNumber = line, .kind = kind, .severity = severity, .headline = std::move(headline)};
 }
 
 // What to do about a value that breaks the glide, true of that value.
@@ -98,7 +99,7 @@ std::optional<Finding> UnreadableAsText(std::string_view bytes, bool anyApplied)
                                       "the file is saved as Unicode, which the plug-in cannot "
                                       "read: nothing in it applies");
         finding.detail = std::string("(") + encoding + ": a zero byte beside every character)";
-        finding.fix = encodingFix;
+        finding.fix = FixOf(encodingFix);
         return finding;
     }
     const std::size_t controls = ControlBytes(text);
@@ -112,7 +113,7 @@ std::optional<Finding> UnreadableAsText(std::string_view bytes, bool anyApplied)
                             ": no setting in it applies");
         finding.detail = std::to_string(ControlBytes(bytes)) + " of its " +
                          std::to_string(bytes.size()) + " bytes are control characters";
-        finding.fix = "the settings file, Vantrel.cfg, is plain text: write it in Notepad";
+        finding.fix = FixOf("the settings file, Vantrel.cfg, is plain text: write it in Notepad");
         return finding;
     }
     return std::nullopt;
@@ -163,7 +164,7 @@ std::optional<Finding> BreaksGlideFinding(SettingKey key, float value, std::size
     Finding finding =
         FileFinding(line, FindingKind::BreaksGlide, Severity::Breaks, GlideBreakReason(verdict));
     finding.detail = GlideBreakConsequence(verdict);
-    finding.fix = BreakFix(key, value, *broken->broken);
+    finding.fix = FixOf(BreakFix(key, value, *broken->broken));
     return finding;
 }
 
@@ -187,7 +188,7 @@ std::vector<Finding> ValueFindings(const EffectiveSettingsTable& effective)
         Finding finding = FileFinding(0, FindingKind::BreaksGlide, Severity::Breaks,
                                       "together the settings break the glide");
         finding.detail = GlideBreakReason(verdict);
-        finding.fix = "bring the values nearer the defaults";
+        finding.fix = FixOf("bring the values nearer the defaults");
         findings.push_back(std::move(finding));
     }
     // A lift the other way is the player's choice; it may still surprise.

@@ -181,8 +181,8 @@ bool DetectInvisibleCharacters(const LineContext& context, std::vector<Finding>&
     SuggestRebuilt(finding, cleaned->text);
     if (finding.suggestedLines.empty())
     {
-        finding.fix = cleaned->lookAlike ? "type the line again in plain digits and spaces"
-                                         : "delete the line and type it again";
+        finding.fix = FixOf(cleaned->lookAlike ? "type the line again in plain digits and spaces"
+                                               : "delete the line and type it again");
     }
     return AddAndSettle(findings, std::move(finding));
 }

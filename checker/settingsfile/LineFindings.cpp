@@ -126,7 +126,7 @@ void AdviseOnKey(const KeyGuess& guess, Finding& finding, const std::string& ung
         break;
     case KeyHint::Exact:
     case KeyHint::None:
-        finding.fix = unguessed;
+        finding.fix = FixOf(unguessed);
         return;
     }
     SuggestRebuilt(finding, guess.line);
@@ -263,15 +263,16 @@ bool DetectNotANumberWord(const LineContext& context, std::vector<Finding>& find
     {
         return false;
     }
-    Finding finding = LineFinding(context, FindingKind::NotANumberWord, Severity::Ignored,
-                                  Quoted(value) + " is not a number to the plug-in, so it skips "
-                                                  "the line",
-                                  "write a plain number");
+    std::string fix = "write a plain number";
     if (const std::optional<SettingKey> key = SuggestKey(context.scanned.token).key)
     {
-        finding.fix += ", as in " + DefaultSettingText(*key);
+        fix += ", as in " + DefaultSettingText(*key);
     }
-    return AddAndSettle(findings, std::move(finding));
+    return AddAndSettle(findings,
+                        LineFinding(context, FindingKind::NotANumberWord, Severity::Ignored,
+                                    Quoted(value) + " is not a number to the plug-in, so "
+                                                    "it skips the line",
+                                    std::move(fix)));
 }
 
 bool DetectNoNumber(const LineContext& context, std::vector<Finding>& findings)
@@ -441,7 +442,11 @@ void FindLineProblems(const LineContext& context, std::vector<Finding>& findings
 Finding LineFinding(const LineContext& context, FindingKind kind, Severity severity,
                     std::string headline, std::string fix)
 {
-    return Finding{context.lineNumber, kind, severity, std::move(headline), {}, std::move(fix), {}};
+    return Finding{.lineNumber = context.lineNumber,
+                   .kind = kind,
+                   .severity = severity,
+                   .headline = std::move(headline),
+                   .fix = FixOf(std::move(fix))};
 }
 
 bool AddAndSettle(std::vector<Finding>& findings, Finding finding)

@@ -250,11 +250,11 @@ void AddLaterSetting(const LineContext& context, const LaterSetting& later, std:
     {
         finding.detail = "on a line of its own: " + trouble->headline;
         finding.suggestedLines = trouble->suggestedLines;
-        finding.fix = finding.suggestedLines.empty() ? trouble->fix : "";
+        finding.fix = finding.suggestedLines.empty() ? trouble->fix : std::vector<FixLine>{};
     }
     else
     {
-        finding.fix = "put it on a line of its own";
+        finding.fix = FixOf("put it on a line of its own");
         SuggestIfApplied(finding, later.line);
     }
     findings.push_back(std::move(finding));
@@ -446,7 +446,7 @@ bool DetectCutAtNul(const LineContext& context, std::vector<Finding>& findings)
         "an invisible character ends the line early: the plug-in reads only " +
             Quoted(context.text));
     finding.detail = "a zero byte (00) after " + Quoted(context.text);
-    finding.fix = "delete the line and type it again";
+    finding.fix = FixOf("delete the line and type it again");
     findings.push_back(std::move(finding));
     return false;
 }

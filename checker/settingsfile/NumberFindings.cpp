@@ -289,7 +289,7 @@ bool SettleNumberReading(const LineContext& context, NumberReader read,
     }
     if (finding.suggestedLines.empty() || finding.suggestedLines.size() == 2)
     {
-        finding.fix = reading->fix;
+        finding.fix = FixOf(reading->fix);
     }
     return AddAndSettle(findings, std::move(finding));
 }

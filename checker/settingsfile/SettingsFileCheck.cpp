@@ -43,26 +43,26 @@ std::size_t NextLineStart(std::string_view bytes, std::size_t start, std::size_t
 
 } // namespace
 
-std::string_view CheckReport::Line(std::size_t lineNumber) const
+std::string_view SettingsFileCheck::Line(std::size_t lineNumber) const
 {
     const LineSpan& span = lineSpans[lineNumber - 1];
     return std::string_view(bytes).substr(span.start, span.length);
 }
 
-GlideSettings CheckReport::EffectiveSettings() const
+GlideSettings SettingsFileCheck::EffectiveSettings() const
 {
     return SettingsOf(effective);
 }
 
-bool CheckReport::HasProblems() const
+bool SettingsFileCheck::HasProblems() const
 {
     return std::any_of(findings.begin(), findings.end(),
                        [](const Finding& finding) { return finding.severity != Severity::Note; });
 }
 
-CheckReport CheckSettingsBytes(std::string bytes)
+SettingsFileCheck CheckSettingsBytes(std::string bytes)
 {
-    CheckReport report;
+    SettingsFileCheck report;
     report.bytes = std::move(bytes);
     const std::string_view all = report.bytes;
     GlideSettings settings;
@@ -138,7 +138,7 @@ constexpr std::size_t maxSettingsFileBytes = 256u << 20;
 
 } // namespace
 
-std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::string& error)
+std::optional<SettingsFileCheck> ReadSettingsFile(const std::string& path, std::string& error)
 {
     const std::filesystem::path file = PathFromUtf8(path);
     if (IsFolder(file))
@@ -164,7 +164,7 @@ std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::strin
                 std::to_string(maxSettingsFileBytes >> 20) + " MB, far more than any settings file";
         return std::nullopt;
     }
-    CheckReport report = CheckSettingsBytes(std::move(read.bytes));
+    SettingsFileCheck report = CheckSettingsBytes(std::move(read.bytes));
     if (!report.complete)
     {
         error = "cannot read '" + path + "': its lines do not fit in memory";

@@ -13,7 +13,7 @@
 // What vantrel-cfg finds in a settings file: every line the plug-in does not
 // apply as written, the values the plug-in ends up with and the exit status.
 
-struct CheckReport
+struct SettingsFileCheck
 {
     // Where a line lies in bytes, without its line end.
     struct LineSpan
@@ -33,13 +33,12 @@ struct CheckReport
     std::string_view Line(std::size_t lineNumber) const;
     GlideSettings EffectiveSettings() const;
     bool HasProblems() const; // anything ignored or changed
-    int ExitStatus() const { return HasProblems() ? 1 : 0; }
 };
 
 // Judges a settings file's bytes with the plug-in's own splitter and reader,
 // line by line in one pass.
-CheckReport CheckSettingsBytes(std::string bytes);
+SettingsFileCheck CheckSettingsBytes(std::string bytes);
 
 // Opens path as the plug-in does, for reading only, and reads it once. On
 // failure returns nothing and says why in error.
-std::optional<CheckReport> CheckSettingsFile(const std::string& path, std::string& error);
+std::optional<SettingsFileCheck> ReadSettingsFile(const std::string& path, std::string& error);

@@ -1,4 +1,6 @@
 #include "checker/report/ReportPrinter.h"
+
+#include "checker/system/FilePath.h"
 #include "checker/tests/DefaultsText.h"
 #include "checker/text/VisibleText.h"
 #include "testing/SettingsFileFixture.h"
@@ -13,20 +15,29 @@ namespace
 {
 
 // The printed report for a file of these bytes.
+// The report of a file checked outside any install, as the check prints it.
+std::string PrintedFile(const SettingsFileCheck& file, const std::string& path,
+                        const TerminalStyle& style)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    PrintReport(out, err, Report{.file = file, .shownFile = PathFromUtf8(path)}, style);
+    return out.str();
+}
+
 class PrintedReport : public SettingsFileTest
 {
   protected:
-    std::string Report(std::string_view bytes, const TerminalStyle& style = {});
+    std::string Printed(std::string_view bytes, const TerminalStyle& style = {});
 };
 
-std::string PrintedReport::Report(std::string_view bytes, const TerminalStyle& style)
+std::string PrintedReport::Printed(std::string_view bytes, const TerminalStyle& style)
 {
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(WriteFile(bytes).string(), error);
+    const std::optional<SettingsFileCheck> report =
+        ReadSettingsFile(WriteFile(bytes).string(), error);
     EXPECT_TRUE(report.has_value()) << error;
-    std::ostringstream out;
-    PrintCheckReport(out, *report, "Vantrel.cfg", style);
-    return out.str();
+    return PrintedFile(*report, "Vantrel.cfg", style);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -95,7 +106,7 @@ TEST_F(PrintedReport, SaysTheVerdictFirstThenEachFinding)
     };
     for (const auto& c : cases)
     {
-        const std::string text = Report(c.bytes);
+        const std::string text = Printed(c.bytes);
         EXPECT_EQ(Lines(text).front(), c.verdict) << text;
         for (const std::string& phrase : c.phrases)
         {
@@ -115,7 +126,7 @@ TEST_F(PrintedReport, FitsAConsoleWindow)
           "[Vantrel]\n; glide settings\nForward_Speed = 7.0\nFalling_Speed = 2.0\n"
           "LiftUp_Speed = 12.0\nLiftDown_Speed = 2.0\n"})
     {
-        const std::string text = Report(file);
+        const std::string text = Printed(file);
         // A line wider than the window takes two of its rows.
         std::size_t rows = 0;
         for (const std::string& line : Lines(text))
@@ -126,10 +137,10 @@ TEST_F(PrintedReport, FitsAConsoleWindow)
     }
 
     const std::string many =
-        Report("#Forward_Speed 9\n;Falling_Speed 2\n\xEF\xBB\xBF Forward_Speed 6 Falling_Speed 2\n"
-               "LiftUp_Speed 1/" +
-               std::string(60, '3') + "\nFalling_Speed\xC2\xA0" + "2\nForward_Speed 0\n" +
-               std::string(3, '\0'));
+        Printed("#Forward_Speed 9\n;Falling_Speed 2\n\xEF\xBB\xBF Forward_Speed 6 Falling_Speed 2\n"
+                "LiftUp_Speed 1/" +
+                std::string(60, '3') + "\nFalling_Speed\xC2\xA0" + "2\nForward_Speed 0\n" +
+                std::string(3, '\0'));
     for (const std::string& line : Lines(many))
     {
         // A quoted line of the player's may be longer; the tool's own may not.
@@ -138,7 +149,7 @@ TEST_F(PrintedReport, FitsAConsoleWindow)
             EXPECT_LE(line.size(), 100u) << line;
         }
     }
-    const std::string notes = Report("#Forward_Speed 9\n;Falling_Speed 2\n// LiftUp_Speed 3\n");
+    const std::string notes = Printed("#Forward_Speed 9\n;Falling_Speed 2\n// LiftUp_Speed 3\n");
     EXPECT_EQ(notes.find("fix:"), std::string::npos) << notes;
     EXPECT_EQ(notes.find("write:"), std::string::npos) << notes;
 }
@@ -159,7 +170,7 @@ TEST_F(PrintedReport, EveryLineFitsSeventyNineColumns)
               std::string(3, '\0'),
           "tr\xC3\xA8s_rapide " + std::string(70, 'e') + "\xC3\xA9\xC3\xA9\xC3\xA9 2\n"})
     {
-        const std::string text = Report(file);
+        const std::string text = Printed(file);
         for (const std::string& line : Lines(text))
         {
             EXPECT_LE(Columns(line), 79u) << line << "\n---\n" << text;
@@ -172,8 +183,8 @@ TEST_F(PrintedReport, EveryLineFitsSeventyNineColumns)
 TEST_F(PrintedReport, ALongPathStandsOnALineOfItsOwn)
 {
     std::string error;
-    const std::optional<CheckReport> report =
-        CheckSettingsFile(WriteFile("Forward_Speed 2\n").string(), error);
+    const std::optional<SettingsFileCheck> report =
+        ReadSettingsFile(WriteFile("Forward_Speed 2\n").string(), error);
     ASSERT_TRUE(report.has_value()) << error;
     const std::string longPath =
         "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Skyrim\\Data\\SKSE\\Plugins\\"
@@ -182,15 +193,14 @@ TEST_F(PrintedReport, ALongPathStandsOnALineOfItsOwn)
          {std::pair{std::string("Vantrel.cfg"), std::string("Checking Vantrel.cfg (1 line)\n")},
           std::pair{longPath, "Checking this file (1 line):\n" + longPath + "\n"}})
     {
-        std::ostringstream out;
-        PrintCheckReport(out, *report, path, {});
-        EXPECT_NE(out.str().find("applied as written.\n" + lines), std::string::npos) << out.str();
+        const std::string printed = PrintedFile(*report, path, {});
+        EXPECT_NE(printed.find("applied as written.\n" + lines), std::string::npos) << printed;
     }
 }
 
 TEST_F(PrintedReport, ListsOnlyLinesWithSomethingToSay)
 {
-    const std::string text = Report("// remark\n\nForward_Speed 2\nfoo 1\n");
+    const std::string text = Printed("// remark\n\nForward_Speed 2\nfoo 1\n");
     EXPECT_EQ(text.find("line 1:"), std::string::npos) << text;
     EXPECT_EQ(text.find("line 3:"), std::string::npos) << text;
     EXPECT_NE(text.find("line 4: \"foo 1\""), std::string::npos) << text;
@@ -200,7 +210,7 @@ TEST_F(PrintedReport, ListsOnlyLinesWithSomethingToSay)
 // not millions of bytes.
 TEST_F(PrintedReport, LongLinesAreCutAndRepeatedFindingsCounted)
 {
-    const std::string word = Report(std::string(5'000'000, 'x'));
+    const std::string word = Printed(std::string(5'000'000, 'x'));
     EXPECT_LT(word.size(), 1000u) << word.substr(0, 2000);
     EXPECT_NE(word.find("...\" (5000000 bytes)"), std::string::npos) << word.substr(0, 2000);
 
@@ -209,7 +219,7 @@ TEST_F(PrintedReport, LongLinesAreCutAndRepeatedFindingsCounted)
     {
         lines += "foo 1\n";
     }
-    const std::string repeated = Report(lines);
+    const std::string repeated = Printed(lines);
     EXPECT_NE(repeated.find("line 5: \"foo 1\""), std::string::npos) << repeated;
     EXPECT_EQ(repeated.find("line 6:"), std::string::npos) << repeated;
     EXPECT_NE(repeated.find("... and 35 more findings like those above, on 35 more lines"),
@@ -220,7 +230,7 @@ TEST_F(PrintedReport, LongLinesAreCutAndRepeatedFindingsCounted)
 
 TEST_F(PrintedReport, ValuesLineUpWhateverTheirLength)
 {
-    const std::string text = Report("Forward_Speed 3.4028235e+38\nFalling_Speed 0.0001234567\n");
+    const std::string text = Printed("Forward_Speed 3.4028235e+38\nFalling_Speed 0.0001234567\n");
     const std::size_t first = text.find("line 1\n");
     const std::size_t second = text.find("line 2\n");
     const std::size_t third = text.find("default\n", second);
@@ -235,8 +245,8 @@ TEST_F(PrintedReport, ValuesLineUpWhateverTheirLength)
 
 TEST_F(PrintedReport, ColoursOnlyWhenAskedTo)
 {
-    EXPECT_EQ(Report("foo 1\n").find('\x1b'), std::string::npos);
-    EXPECT_NE(Report("foo 1\n", TerminalStyle{true}).find("\x1b[31mignored:\x1b[0m"),
+    EXPECT_EQ(Printed("foo 1\n").find('\x1b'), std::string::npos);
+    EXPECT_NE(Printed("foo 1\n", TerminalStyle{true}).find("\x1b[31mignored:\x1b[0m"),
               std::string::npos);
 }
 

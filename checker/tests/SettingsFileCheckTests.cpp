@@ -1,4 +1,6 @@
 #include "checker/settingsfile/SettingsFileCheck.h"
+
+#include "checker/report/Verdict.h"
 #include "checker/tests/DefaultsText.h"
 #include "settings/LineScanner.h"
 #include "testing/SettingsFileByPath.h"
@@ -727,7 +729,7 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
     const Case& c = GetParam();
     const std::string path = WriteFile(c.bytes).string();
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(path, error);
+    const std::optional<SettingsFileCheck> report = ReadSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
 
     ASSERT_EQ(report->findings.size(), c.findings.size());
@@ -740,7 +742,11 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
         EXPECT_EQ(got.kind, want.kind);
         EXPECT_EQ(got.severity, want.severity);
         EXPECT_EQ(got.suggestedLines, want.suggestedLines);
-        const std::string words = got.headline + "\n" + got.detail + "\nfix: " + got.fix;
+        std::string words = got.headline + "\n" + got.detail;
+        for (const FixLine& line : got.fix)
+        {
+            words += "\nfix: " + line.words;
+        }
         EXPECT_NE(words.find(want.says), std::string::npos) << want.says;
         // The words a player reads: a headline of one short line, no fix on a
         // harmless line, and every line offered one that the plug-in applies.
@@ -778,7 +784,7 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
         EXPECT_EQ(Bits(report->effective[key].value), Bits(expected[key].value));
         EXPECT_EQ(report->effective[key].line, expected[key].line);
     }
-    EXPECT_EQ(report->ExitStatus(), c.exitStatus);
+    EXPECT_EQ(VerdictOf(Report{.file = *report}).exitStatus, c.exitStatus);
 
     // The plug-in's own reader ends up with exactly the values reported.
     GlideSettings read;
@@ -799,7 +805,7 @@ TEST_F(CheckReportFile, EveryLineIsKeptAsRead)
 {
     const std::string path = WriteFile("Forward_Speed 2\r\nfoo\r\n\nlast").string();
     std::string error;
-    const std::optional<CheckReport> report = CheckSettingsFile(path, error);
+    const std::optional<SettingsFileCheck> report = ReadSettingsFile(path, error);
     ASSERT_TRUE(report.has_value()) << error;
     std::vector<std::string_view> lines;
     for (std::size_t line = 1; line <= report->LineCount(); ++line)
@@ -813,10 +819,10 @@ TEST_F(CheckReportFile, MissingFileAndFolderAreErrorsNamingThePath)
 {
     std::string error;
     const std::string missing = (folder / "no-such-file.cfg").string();
-    EXPECT_FALSE(CheckSettingsFile(missing, error).has_value());
+    EXPECT_FALSE(ReadSettingsFile(missing, error).has_value());
     EXPECT_NE(error.find("cannot open '" + missing + "'"), std::string::npos) << error;
 
-    EXPECT_FALSE(CheckSettingsFile(folder.string(), error).has_value());
+    EXPECT_FALSE(ReadSettingsFile(folder.string(), error).has_value());
     EXPECT_NE(error.find("'" + folder.string() + "' is a folder"), std::string::npos) << error;
 }
 

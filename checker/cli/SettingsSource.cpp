@@ -1,0 +1,94 @@
+#include "checker/cli/SettingsSource.h"
+
+#include "checker/install/InstallCheck.h"
+#include "checker/install/MisplacedFiles.h"
+#include "checker/install/ProgramFile.h"
+#include "checker/system/FileBytes.h"
+#include "checker/system/FilePath.h"
+#include "settings/SettingsPath.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::optional<InstallPlace> PlaceFor(const Arguments& arguments, const StartingFolders& start)
+{
+    std::error_code ec;
+    if (arguments.file)
+    {
+        const fs::path file = fs::absolute(PathFromUtf8(*arguments.file), ec);
+        if (std::optional<InstallPlace> place =
+                ec ? std::nullopt : FindInstallPlace(file.parent_path()))
+        {
+            return place;
+        }
+    }
+    if (start.program)
+    {
+        if (std::optional<InstallPlace> place = FindInstallPlace(*start.program))
+        {
+            return place;
+        }
+    }
+    return FindInstallPlace(start.current);
+}
+
+SettingsSource FindSource(const Arguments& arguments, const StartingFolders& start)
+{
+    if (arguments.file)
+    {
+        return {PathFromUtf8(*arguments.file), true};
+    }
+    if (const std::optional<InstallPlace> place = PlaceFor(arguments, start))
+    {
+        const fs::path file = SettingsFileOf(*place);
+        return {file, IsFile(file)};
+    }
+    const fs::path below = (start.current / PathFromUtf8(glideSettingsPath)).make_preferred();
+    return {below, IsFile(below)};
+}
+
+Finding NoSettingsFileFinding(const fs::path& file, std::string detail)
+{
+    // A folder of the file's name is no file, whatever it holds.
+    const std::string name = Utf8Of(file.filename());
+    return Finding{.topic = Topic::Run,
+                   .kind = FindingKind::NoSettingsFile,
+                   .severity = Severity::Fails,
+                   .headline = IsFolder(file) ? name + " is a folder, not a settings file, in"
+                                              : "There is no " + name + " in",
+                   .detail = std::move(detail),
+                   .paths = {file.parent_path()}};
+}
+
+std::optional<Finding> ProgramFileFinding(const fs::path& file)
+{
+    const std::string bytes = ReadFileBytes(file, maxProgramFileBytes).bytes;
+    if (!IsProgramFile(bytes))
+    {
+        return std::nullopt;
+    }
+    const bool plugin = DescribesThePlugin(ReadVersionResource(bytes));
+    return Finding{.topic = Topic::Run,
+                   .kind = FindingKind::ProgramFileGiven,
+                   .severity = Severity::Fails,
+                   .headline = "This is no settings file but a program file (an .exe or a .dll):",
+                   .detail = plugin
+                                 ? "It is the plug-in itself, not its settings: drop Vantrel.cfg, "
+                                   "the file\nbeside it, onto vantrel-cfg instead."
+                                 : "Drop Vantrel.cfg, the plug-in's settings file, onto "
+                                   "vantrel-cfg instead.",
+                   .paths = {file}};
+}
+
+SettingsRead ReadSettings(const fs::path& file)
+{
+    SettingsRead read;
+    read.file = ReadSettingsFile(Utf8Of(file), read.error);
+    std::error_code ec;
+    if (!read.file && !fs::exists(file, ec) && !ec)
+    {
+        read.nearNames = FindNearNames(file);
+    }
+    return read;
+}

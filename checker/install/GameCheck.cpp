@@ -1,0 +1,90 @@
+#include "checker/install/InstallSteps.h"
+#include "checker/install/SkseLog.h"
+#include "checker/system/FilePath.h"
+
+#include <string>
+
+namespace fs = std::filesystem;
+
+void CheckGame(const InstallFacts& facts, std::vector<Finding>& findings)
+{
+    const auto add = [&](Severity severity, std::string headline, std::vector<fs::path> paths = {},
+                         std::vector<FixLine> fix = {})
+    {
+        findings.push_back(InstallFinding(Topic::Game, FindingKind::GameBuild, severity,
+                                          std::move(headline), std::move(paths), std::move(fix)));
+    };
+    const InstallPlace& place = facts.question.place;
+    if (place.gameFolder.empty())
+    {
+        add(Severity::Note, place.instance ? "ModOrganizer.ini names no game folder: not checked"
+                                           : "no ModOrganizer.ini above this mod: not checked");
+        return;
+    }
+    const fs::path exe = place.gameFolder / "TESV.exe";
+    if (!IsFile(exe))
+    {
+        if (IsFile(place.gameFolder / "SkyrimSE.exe"))
+        {
+            add(Severity::Fails,
+                "SkyrimSE.exe is Skyrim Special Edition, a 64-bit game: not for Vantrel",
+                {place.gameFolder / "SkyrimSE.exe"},
+                {"Vantrel is for the original 32-bit Skyrim (TESV.exe) only:",
+                 "remove it from this game"});
+        }
+        else
+        {
+            add(Severity::Fails, "there is no TESV.exe in the game folder", {place.gameFolder},
+                {"install Vantrel into the folder that holds TESV.exe"});
+        }
+        return;
+    }
+    const std::optional<VersionResource> version = VersionOf(exe);
+    const std::string served = VersionText(ServedGameBuild());
+    if (!version || !version->fileVersion)
+    {
+        add(Severity::Note, "TESV.exe shows no version; Vantrel serves only build " + served);
+    }
+    else if (*version->fileVersion != ServedGameBuild())
+    {
+        add(Severity::Fails,
+            "TESV.exe is build " + VersionText(*version->fileVersion) +
+                "; Vantrel serves only build " + served,
+            {},
+            {"update the game to " + served + " (Steam does so); in any other",
+             "build the plug-in stands aside and the game runs without it"});
+    }
+    else
+    {
+        add(Severity::Ok, "TESV.exe is build " + served + ", the one Vantrel serves");
+    }
+}
+
+void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings)
+{
+    const fs::path& game = facts.question.place.gameFolder;
+    if (game.empty() || !IsFile(game / "TESV.exe"))
+    {
+        return;
+    }
+    std::vector<fs::path> missing;
+    for (const char* name : {"skse_loader.exe", "skse_1_9_32.dll"})
+    {
+        if (!IsFile(game / name))
+        {
+            missing.push_back(game / name);
+        }
+    }
+    if (missing.empty())
+    {
+        findings.push_back(
+            InstallFinding(Topic::Skse, FindingKind::SkseFiles, Severity::Ok,
+                           "skse_loader.exe and skse_1_9_32.dll are beside TESV.exe"));
+        return;
+    }
+    findings.push_back(InstallFinding(Topic::Skse, FindingKind::SkseFiles, Severity::Fails,
+                                      "SKSE is not installed: there is no", missing,
+                                      {"install SKSE " + std::string(expectedSkseRelease) +
+                                           " into the game's folder, beside TESV.exe,",
+                                       "and start the game through skse_loader.exe"}));
+}

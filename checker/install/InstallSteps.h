@@ -1,0 +1,56 @@
+#pragma once
+
+#include "checker/install/InstallCheck.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the install check's steps share: the facts gathered once, and the
+// words they all use. Each step adds the findings of its topic.
+
+#ifndef VANTREL_NAME
+#error "VANTREL_NAME and VANTREL_VERSION come from the top-level CMakeLists.txt"
+#endif
+
+inline constexpr const char* pluginName = VANTREL_NAME;
+inline constexpr const char* pluginFileName = VANTREL_NAME ".dll";
+
+struct PluginCopy
+{
+    std::filesystem::path file;
+    std::optional<VersionResource> version;
+    std::optional<std::int64_t> changed;
+};
+
+struct InstallFacts
+{
+    const InstallQuestion& question;
+    std::vector<PluginCopy> copies;            // where SKSE loads them, in its order
+    std::vector<std::filesystem::path> strays; // Vantrel.dll where SKSE never looks
+};
+
+using InstallStep = void (*)(const InstallFacts& facts, std::vector<Finding>& findings);
+
+void CheckGame(const InstallFacts& facts, std::vector<Finding>& findings);
+void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings);
+void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings);
+void CheckStrayPlugins(const InstallFacts& facts, std::vector<Finding>& findings);
+void CheckFileRead(const InstallFacts& facts, std::vector<Finding>& findings);
+void CheckLastStart(const InstallFacts& facts, std::vector<Finding>& findings);
+void CheckModOrganizer(const InstallFacts& facts, std::vector<Finding>& findings);
+
+Finding InstallFinding(Topic topic, FindingKind kind, Severity severity, std::string headline,
+                       std::vector<std::filesystem::path> paths = {},
+                       std::vector<FixLine> fix = {});
+
+bool SameName(const std::filesystem::path& file, const std::string& name);
+std::string NameOf(const std::filesystem::path& file);
+
+// The version resource of a program file, read from its bytes.
+std::optional<VersionResource> VersionOf(const std::filesystem::path& file);
+
+// The step that puts the plug-in back as the release ships it.
+std::string Reinstall(const InstallPlace& place);

@@ -1,0 +1,109 @@
+#include "checker/install/InstallSteps.h"
+#include "checker/system/FilePath.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// Of several copies, the one to keep: the highest version, then the one
+// changed last, then the one named Vantrel.dll.
+const PluginCopy& NewestOf(const std::vector<PluginCopy>& copies)
+{
+    const auto age = [](const PluginCopy& copy)
+    {
+        return std::tuple{copy.version && copy.version->fileVersion
+                              ? *copy.version->fileVersion
+                              : std::array<std::uint16_t, 4>{},
+                          copy.changed.value_or(0), SameName(copy.file, pluginFileName)};
+    };
+    return *std::max_element(copies.begin(), copies.end(),
+                             [&](const PluginCopy& a, const PluginCopy& b)
+                             { return age(a) < age(b); });
+}
+
+Finding CopiesFinding(Severity severity, std::string headline, std::vector<fs::path> paths = {},
+                      std::vector<FixLine> fix = {})
+{
+    return InstallFinding(Topic::Plugin, FindingKind::PluginCopies, severity, std::move(headline),
+                          std::move(paths), std::move(fix));
+}
+
+} // namespace
+
+void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings)
+{
+    const InstallPlace& place = facts.question.place;
+    const std::vector<PluginCopy>& copies = facts.copies;
+    if (copies.empty())
+    {
+        // A stray copy has its own finding, with the move that fixes this.
+        findings.push_back(CopiesFinding(
+            Severity::Fails,
+            "there is no Vantrel.dll where SKSE loads plug-ins:", {place.pluginsFolder},
+            facts.strays.empty() ? std::vector<FixLine>{Reinstall(place)}
+                                 : std::vector<FixLine>{}));
+        return;
+    }
+    if (copies.size() == 1)
+    {
+        findings.push_back(
+            SameName(copies.front().file, pluginFileName)
+                ? CopiesFinding(Severity::Ok, "Vantrel.dll is where SKSE loads it")
+                : CopiesFinding(Severity::Note,
+                                "the plug-in has another name: an update would add a second copy",
+                                {copies.front().file}, {"rename it to Vantrel.dll"}));
+        return;
+    }
+    std::vector<fs::path> files;
+    for (const PluginCopy& copy : copies)
+    {
+        files.push_back(copy.file);
+    }
+    const PluginCopy& keep = NewestOf(copies);
+    std::vector<FixLine> fix;
+    for (const PluginCopy& copy : copies)
+    {
+        if (&copy != &keep)
+        {
+            fix.emplace_back("delete " + NameOf(copy.file));
+        }
+    }
+    if (!SameName(keep.file, pluginFileName))
+    {
+        // The copy named Vantrel.dll, if any, is deleted first: nothing is
+        // renamed over a file.
+        fix.emplace_back("then rename " + NameOf(keep.file) + " to Vantrel.dll");
+    }
+    findings.push_back(
+        CopiesFinding(Severity::Fails,
+                      std::to_string(copies.size()) +
+                          " copies of Vantrel: SKSE loads the first, the rest stand aside:",
+                      files, fix));
+}
+
+void CheckStrayPlugins(const InstallFacts& facts, std::vector<Finding>& findings)
+{
+    // The first stray moves in when there is no copy where it belongs; any
+    // other would then land on it, so it goes.
+    bool placeTaken = !facts.copies.empty();
+    for (const fs::path& stray : facts.strays)
+    {
+        std::vector<FixLine> fix = {"delete it: SKSE loads the one in"};
+        if (!placeTaken)
+        {
+            // Its settings file goes with it, unless one is there already.
+            fix = {IsFile(SettingsFileOf(facts.question.place))
+                       ? "move it into"
+                       : "move it, and Vantrel.cfg if it is beside it, into"};
+            placeTaken = true;
+        }
+        fix.emplace_back(facts.question.place.pluginsFolder);
+        findings.push_back(InstallFinding(Topic::Plugin, FindingKind::StrayPlugin, Severity::Fails,
+                                          "a Vantrel.dll where SKSE never looks:", {stray}, fix));
+    }
+}
