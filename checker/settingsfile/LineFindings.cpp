@@ -380,7 +380,7 @@ bool DetectNumber(const LineContext& context, std::vector<Finding>& findings)
 // The rows, in the order they run. The line's own verdict first, from the
 // scan; then what the number says on an applied line; then what else the
 // line holds.
-constexpr std::array<LineDetectorRow, 23> lineDetectors = {{
+constexpr LineDetectorRow lineDetectors[] = {
     {DetectCutAtNul, true, {}},
     {DetectByteOrderMark, false, {}},
     {DetectDisabledSetting, false, {}},
@@ -404,7 +404,7 @@ constexpr std::array<LineDetectorRow, 23> lineDetectors = {{
     {DetectLaterSettings, true, {}},
     {DetectSettingInRemark, true, {}},
     {DetectBareCarriageReturn, true, {}},
-}};
+};
 
 } // namespace
 

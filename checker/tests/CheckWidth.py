@@ -14,19 +14,24 @@ WIDEST = 79
 PATH = re.compile(r"^([A-Za-z]:[\\/]|/|\\\\)")
 
 
+def too_wide(name, text):
+    """The lines of text too wide for the console, each as a message."""
+    return [f"{name} line {number} takes {len(line)} columns (at most {WIDEST}): {line}"
+            for number, line in enumerate(text.split("\n"), 1)
+            if len(line) > WIDEST and not PATH.match(line.lstrip(" "))]
+
+
 def main():
     arguments = sys.argv[1:]
     if not arguments or len(arguments) % 2 != 0:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
-    failed = False
+    failures = []
     for name, text in zip(arguments[::2], arguments[1::2]):
-        for number, line in enumerate(text.split("\n"), 1):
-            if len(line) > WIDEST and not PATH.match(line.lstrip(" ")):
-                print(f"{name} line {number} takes {len(line)} columns (at most {WIDEST}): "
-                      f"{line}", file=sys.stderr)
-                failed = True
-    sys.exit(1 if failed else 0)
+        failures += too_wide(name, text)
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    sys.exit(1 if failures else 0)
 
 
 if __name__ == "__main__":

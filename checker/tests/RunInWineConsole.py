@@ -16,10 +16,13 @@ usage: RunInWineConsole.py EMULATOR PROGRAM FOLDER own-console|from-prompt|no-co
 """
 import os
 import pty
+import re
 import select
 import sys
 import time
 import tty
+
+from CheckWidth import too_wide
 
 PROMPT = b"Press Enter to close this window."
 CHECKED = b"OK: every setting in the file is applied as written"
@@ -100,6 +103,10 @@ def main():
     # escape codes as text splits them up with its own.
     if start != "no-color" and GREEN + CHECKED not in output:
         failures.append("no colour on a console that takes escape sequences")
+    # The lines as the player reads them: without the colours, and with the
+    # console's line ends.
+    shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text.decode(errors="replace"))
+    failures += too_wide("console", shown.replace("\r\n", "\n"))
     if failures:
         sys.exit("\n".join(failures) + "\n--- output ---\n" + text.decode(errors="replace"))
 

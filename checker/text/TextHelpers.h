@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-// Small text helpers the line detectors share. White space and digits are
-// the plug-in's.
+// Small helpers over plain text that the whole checker shares: ASCII letter
+// case, digits, trimming, words and lines. White space and digits are the
+// plug-in's.
 
 // The mark some editors put at the start of a file saved as UTF-8.
 inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
