@@ -84,7 +84,7 @@ std::optional<Finding> ProgramFileFinding(const fs::path& file)
 SettingsRead ReadSettings(const fs::path& file)
 {
     SettingsRead read;
-    read.file = ReadSettingsFile(Utf8Of(file), read.error);
+    read.file = ReadSettingsFile(file, read.error);
     std::error_code ec;
     if (!read.file && !fs::exists(file, ec) && !ec)
     {

@@ -98,10 +98,14 @@ std::optional<VersionResource> VersionOf(const fs::path& file)
     return ReadVersionResource(ReadFileBytes(file, maxProgramFileBytes).bytes);
 }
 
-std::string Reinstall(const InstallPlace& place)
+std::string ReplaceDll()
 {
-    return place.modFolder ? "install " + ArchiveName() + " again as a mod in Mod Organizer 2"
-                           : "unpack " + ArchiveName() + " into the game's Data folder again";
+    return "replace Vantrel.dll with the one in " + ArchiveName() + "; keep your Vantrel.cfg";
+}
+
+std::string PutDll()
+{
+    return "put the Vantrel.dll of " + ArchiveName() + " there; keep your Vantrel.cfg";
 }
 
 bool DescribesThePlugin(const std::optional<VersionResource>& version)

@@ -52,5 +52,7 @@ std::string NameOf(const std::filesystem::path& file);
 // The version resource of a program file, read from its bytes.
 std::optional<VersionResource> VersionOf(const std::filesystem::path& file);
 
-// The step that puts the plug-in back as the release ships it.
-std::string Reinstall(const InstallPlace& place);
+// The steps that put the plug-in's DLL back as the release ships it. Never
+// the whole archive again: its Vantrel.cfg would replace the player's.
+std::string ReplaceDll();
+std::string PutDll();

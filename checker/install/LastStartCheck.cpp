@@ -43,8 +43,7 @@ Finding StartFinding(Severity severity, std::string headline, std::vector<fs::pa
 
 // What one of the log's lines about the plug-in means, in a player's words,
 // and whether the glide worked with it.
-Finding LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseLog& log,
-                    const InstallPlace& place)
+Finding LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseLog& log)
 {
     const std::string file(LoggedFileName(line.path));
     switch (line.outcome)
@@ -63,22 +62,21 @@ Finding LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseLog&
         // Vantrel's Load always answers yes: the file SKSE started is not it.
         return StartFinding(Severity::Fails,
                             file + " stood aside as SKSE started it, which Vantrel never does", {},
-                            {"it is damaged or another plug-in:", Reinstall(place)});
+                            {"it is damaged or another plug-in:", ReplaceDll()});
     case PluginOutcome::FailedInQuery:
     case PluginOutcome::FailedInLoad:
         return StartFinding(Severity::Fails,
                             file + " failed as SKSE started it, and SKSE switched it off", {},
-                            {Reinstall(place)});
+                            {ReplaceDll()});
     case PluginOutcome::NotAPlugin:
         return StartFinding(Severity::Fails,
                             file + " is not a whole plug-in: SKSE could not use it", {},
-                            {"it may be damaged:", Reinstall(place)});
+                            {"it may be damaged:", ReplaceDll()});
     case PluginOutcome::WindowsRefused:
         return StartFinding(Severity::Fails,
                             "Windows could not load " + file +
                                 (line.error.empty() ? "" : " (error " + line.error + ")"),
-                            {},
-                            {"it may be damaged, or blocked by an antivirus:", Reinstall(place)});
+                            {}, {"it may be damaged, or blocked by an antivirus:", ReplaceDll()});
     }
     return StartFinding(Severity::Note, file);
 }
@@ -167,6 +165,6 @@ void CheckLastStart(const InstallFacts& facts, std::vector<Finding>& findings)
                     [](const LoggedPlugin& line) { return line.outcome == PluginOutcome::Loaded; });
     for (const LoggedPlugin& line : lines)
     {
-        add(LineMeaning(line, anyLoaded, log, question.place));
+        add(LineMeaning(line, anyLoaded, log));
     }
 }

@@ -4,7 +4,6 @@
 #include "checker/system/FilePath.h"
 #include "checker/text/TextHelpers.h"
 
-
 namespace fs = std::filesystem;
 
 namespace

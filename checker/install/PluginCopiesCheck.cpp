@@ -45,8 +45,7 @@ void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings
         findings.push_back(CopiesFinding(
             Severity::Fails,
             "there is no Vantrel.dll where SKSE loads plug-ins:", {place.pluginsFolder},
-            facts.strays.empty() ? std::vector<FixLine>{Reinstall(place)}
-                                 : std::vector<FixLine>{}));
+            facts.strays.empty() ? std::vector<FixLine>{PutDll()} : std::vector<FixLine>{}));
         return;
     }
     if (copies.size() == 1)

@@ -91,15 +91,31 @@ Verdict VerdictOf(const Report& report)
     const bool installFails = InstallFails(report.findings);
     if (!report.file)
     {
-        const int exit = installFails && !report.fileNamed ? 1 : exitCannotRun;
         if (!report.install)
         {
-            return {{}, false, exit};
+            return {{}, false, exitCannotRun};
         }
-        return {installFails        ? InstallFailsLine(report.findings)
-                : report.fileExists ? "The file cannot be read: see below."
-                                    : "There is no Vantrel.cfg: the plug-in uses its defaults.",
-                false, exit};
+        if (installFails)
+        {
+            return {InstallFailsLine(report.findings), false, report.fileNamed ? exitCannotRun : 1};
+        }
+        if (report.fileNamed || report.fileExists)
+        {
+            return {report.fileExists ? "The file cannot be read: see below."
+                                      : "There is no Vantrel.cfg: the plug-in uses its defaults.",
+                    false, exitCannotRun};
+        }
+        // No settings file is a right install: the plug-in uses its
+        // defaults, unless the player's settings are in a file it never reads.
+        const bool settingsElsewhere = std::any_of(
+            report.findings.begin(), report.findings.end(),
+            [](const Finding& finding) { return finding.kind == FindingKind::LookAlikeFile; });
+        return settingsElsewhere
+                   ? Verdict{"Your settings are not applied: the plug-in reads no Vantrel.cfg; see "
+                             "below.",
+                             false, 1}
+                   : Verdict{"OK: there is no Vantrel.cfg, so the plug-in uses its defaults.", true,
+                             0};
     }
     const bool fileProblems = report.file->HasProblems();
     const FileVerdict file = FileVerdictOf(*report.file);

@@ -138,9 +138,10 @@ constexpr std::size_t maxSettingsFileBytes = 256u << 20;
 
 } // namespace
 
-std::optional<SettingsFileCheck> ReadSettingsFile(const std::string& path, std::string& error)
+std::optional<SettingsFileCheck> ReadSettingsFile(const std::filesystem::path& file,
+                                                  std::string& error)
 {
-    const std::filesystem::path file = PathFromUtf8(path);
+    const std::string path = Utf8Of(file);
     if (IsFolder(file))
     {
         error = "'" + path + "' is a folder, not a settings file";

@@ -5,6 +5,7 @@
 #include "settings/GlideSettings.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,4 +42,5 @@ SettingsFileCheck CheckSettingsBytes(std::string bytes);
 
 // Opens path as the plug-in does, for reading only, and reads it once. On
 // failure returns nothing and says why in error.
-std::optional<SettingsFileCheck> ReadSettingsFile(const std::string& path, std::string& error);
+std::optional<SettingsFileCheck> ReadSettingsFile(const std::filesystem::path& file,
+                                                  std::string& error);
