@@ -21,8 +21,9 @@ export WINEDEBUG=-all
 # Wine reads Unix file names in the locale's encoding and takes its ANSI code
 # page from the locale's language: a UTF-8 locale without a language gives
 # UTF-8 names and code page 1252, whatever the caller's locale, so tests with
-# folder names outside ASCII see the same on every machine.
-export LC_ALL=C.UTF-8
+# folder names outside ASCII see the same on every machine. A test that plays
+# a Windows of another language sets VANTREL_WINE_LOCALE (ru_RU.UTF-8: 1251).
+export LC_ALL=${VANTREL_WINE_LOCALE:-C.UTF-8}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/.vantrel-ready" ]; then
   mkdir -p "$WINEPREFIX"

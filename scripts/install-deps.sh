@@ -13,6 +13,7 @@ packages=(
   libzydis-dev
   unzip file python3
   xvfb # a display for Wine's console window, which a test reads
+  locales # a Russian locale for Wine, which then plays a Windows of code page 1251
 )
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -47,11 +48,17 @@ for package in "${packages[@]}"; do
   installed "$package" || missing+=("$package")
 done
 
-if [ ${#missing[@]} -eq 0 ] && [ -z "${need_update:-}" ]; then
-  exit 0
-fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps.sh: installing ${missing[*]}"
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Wine takes its ANSI code page from the locale's language, and reads file
+# names in the locale's encoding only when the locale is there.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  echo "install-deps.sh: generating the ru_RU.UTF-8 locale"
+  "${sudo[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo[@]}" locale-gen
 fi

@@ -29,6 +29,8 @@
 # through the shell folders of a Wine prefix of its own (-DWINE_HOME=folder),
 # elsewhere as $XDG_DOCUMENTS_DIR. SKSE's logs in it are written after the
 # game's files, as at a start, or long before them with -DLOG_AGE=older.
+# Under Wine -DLOCALE=name plays a Windows whose language for non-Unicode
+# programs is that locale's (its ANSI code page).
 # "@TREE@" is text here, not a variable.
 cmake_policy(SET CMP0053 NEW)
 string(REPLACE "|" ";" args "${ARGS}")
@@ -134,8 +136,13 @@ endif()
 if(EMULATOR)
   # Wine turns Unix bytes into Windows characters by the locale; a UTF-8 one
   # lets a non-ASCII path reach the program as the player's Windows would
-  # hand it over.
-  set(ENV{LC_ALL} C.UTF-8)
+  # hand it over. Its language sets the ANSI code page: none gives 1252, as a
+  # Western Windows has; LOCALE (ru_RU.UTF-8: 1251) plays another Windows.
+  if(NOT DEFINED LOCALE)
+    set(LOCALE C.UTF-8)
+  endif()
+  set(ENV{LC_ALL} "${LOCALE}")
+  set(ENV{VANTREL_WINE_LOCALE} "${LOCALE}")
 endif()
 execute_process(
   COMMAND ${EMULATOR} "${program}" ${args}

@@ -1,10 +1,52 @@
 #include "checker/install/InstallSteps.h"
 #include "checker/install/SkseLog.h"
+#include "checker/system/AnsiCodePage.h"
 #include "checker/system/FilePath.h"
+
+#include <algorithm>
 
 #include <string>
 
 namespace fs = std::filesystem;
+
+namespace
+{
+
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// SKSE's loader finds TESV.exe by the game folder's name in the system's
+// ANSI code page: a letter that code page lacks becomes "?", and the loader
+// says "Couldn't find TESV.exe." Every code page spells plain ASCII.
+void CheckFolderSpelling(const fs::path& game, std::vector<Finding>& findings)
+{
+    if (IsAscii(Utf8Of(game)))
+    {
+        return;
+    }
+    const std::optional<AnsiSpelling> spelling = SpellInAnsiCodePage(game);
+    if (!spelling)
+    {
+        findings.push_back(
+            InstallFinding(Topic::Game, FindingKind::GameFolderName, Severity::Note,
+                           "the folder's name was not checked against a Windows code page here"));
+    }
+    else if (!spelling->whole)
+    {
+        findings.push_back(InstallFinding(
+            Topic::Game, FindingKind::GameFolderName, Severity::Fails,
+            "SKSE's loader cannot spell this folder's name in code page " +
+                std::to_string(spelling->codePage) + ":",
+            {game},
+            {"move the game to a folder whose name has only the letters A to Z,",
+             "or set Windows' language for non-Unicode programs to one that has them"}));
+    }
+}
+
+} // namespace
 
 void CheckGame(const InstallFacts& facts, std::vector<Finding>& findings)
 {
@@ -39,6 +81,7 @@ void CheckGame(const InstallFacts& facts, std::vector<Finding>& findings)
         }
         return;
     }
+    CheckFolderSpelling(place.gameFolder, findings);
     const std::optional<VersionResource> version = VersionOf(exe);
     const std::string served = VersionText(ServedGameBuild());
     if (!version || !version->fileVersion)

@@ -60,6 +60,7 @@ enum class FindingKind
 
     // About the install.
     GameBuild,         // TESV.exe and its build, or what stands in its place
+    GameFolderName,    // the game folder's name as SKSE's loader spells it
     SkseFiles,         // SKSE's loader and runtime beside the game
     PluginCopies,      // the plug-in's copies where SKSE loads plug-ins
     StrayPlugin,       // a Vantrel.dll where SKSE never looks

@@ -1,0 +1,6 @@
+#include "checker/system/AnsiCodePage.h"
+
+std::optional<AnsiSpelling> SpellInAnsiCodePage(const std::filesystem::path&)
+{
+    return std::nullopt;
+}
