@@ -5,7 +5,8 @@
 # entries (nothing of a runtime's start-up), a version resource, a size bound
 # on the packaged DLL, and an archive whose root is the game's Data folder,
 # with the players' readme and the licence (CRLF) beside SKSE (the readme's
-# text: plugin_package_readme).
+# text: plugin_package_readme), and the physics hook's shape
+# (CheckHookShape.sh).
 # The DLL inside the archive is checked as well as the one in the build
 # folder; the tables that need symbols are read from the build folder's.
 set -uo pipefail
@@ -127,31 +128,9 @@ check_start_up() {
     fail "$dll: the entry point 0x$entry is not DllEntry (0x$address)"
 }
 
-# The gate-open half of the physics hook as it ships: straight-line code with
-# no call and no stack frame, making at most the seven floating-point
-# comparisons a physics step may make. The instruction budgets are counted on
-# the linux-x86 build; this holds the DLL's own compilation of the same source
-# to that shape (built for size, GCC called the band test twice, each call
-# making six comparisons, and set up a frame on every step).
-check_hot_path() {
-  local dll=$1 symbol=vantrelPhysicsWithGateOpen body comparisons
-  body=$("$objdump" -d --no-show-raw-insn "--disassemble=$symbol" "$dll" |
-    awk -v start="<$symbol>:" '$2 == start { inBody = 1; next } inBody && NF == 0 { exit } inBody')
-  if [ -z "$body" ]; then
-    fail "$dll: no code found for $symbol"
-    return
-  fi
-  grep -qE '[[:space:]]call' <<<"$body" && fail "$dll: $symbol calls out on the hot path"
-  grep -qE '[[:space:]](push|pop|enter|leave)[[:space:]]|sub +\$0x[0-9a-f]+,%esp' <<<"$body" &&
-    fail "$dll: $symbol sets up a stack frame on the hot path"
-  comparisons=$(grep -cE '[[:space:]]u?comiss[[:space:]]' <<<"$body")
-  [ "$comparisons" -le 7 ] ||
-    fail "$dll: $symbol holds $comparisons floating-point comparisons, more than 7"
-}
-
 check_dll "$dll"
 check_start_up "$dll"
-check_hot_path "$dll"
+bash "$(dirname "$0")/CheckHookShape.sh" "$objdump" "$dll" || fail "$dll: the physics hook breaks its shape (above)"
 
 listing=$("$unzip" -Z1 "$zip" | sort | tr '\n' ' ') || { echo "CheckPluginDll.sh: $zip: unzip failed" >&2; exit 2; }
 expected="SKSE/Plugins/Vantrel.cfg SKSE/Plugins/$name.dll $name-LICENSE.txt $name-README.txt "
