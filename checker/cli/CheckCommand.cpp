@@ -26,8 +26,12 @@ Finding RunFinding(FindingKind kind, std::string headline)
 std::vector<Finding> MissingFileFindings(const StartingFolders& start, const fs::path& file)
 {
     std::vector<Finding> findings = {NoSettingsFileFinding(
-        file, "This is not inside a game folder (one with Data and TESV.exe in it). Put\n"
-              "vantrel-cfg in the game's folder and double-click it, or drop the file on it.")};
+        file,
+        "This is not inside a game folder (one with Data and TESV.exe in it). Put\n"
+        "vantrel-cfg in the game's folder and double-click it, or drop the file on it.",
+        "This is not inside a game folder (one with Data and TESV.exe in it), so there\n"
+        "is no Vantrel.cfg here to check. Put vantrel-cfg in the game's folder and\n"
+        "double-click it there, or drop Vantrel.cfg on it.")};
     for (Finding& misplaced : FindMisplacedFiles(start.current, start.program))
     {
         findings.push_back(std::move(misplaced));
@@ -70,9 +74,9 @@ Report CheckReportFor(const Arguments& arguments, const StartingFolders& start)
     report.fileExists = IsFile(file);
     if (report.fileExists)
     {
-        if (std::optional<Finding> program = ProgramFileFinding(file))
+        if (std::optional<Finding> notSettings = NotSettingsFileFinding(file))
         {
-            report.findings.push_back(std::move(*program));
+            report.findings.push_back(std::move(*notSettings));
             return report;
         }
     }
@@ -93,6 +97,13 @@ Report CheckReportFor(const Arguments& arguments, const StartingFolders& start)
         }
     }
     SettingsRead read = ReadSettings(file);
+    if (read.notSettingsFile)
+    {
+        return Report{.findings = {std::move(*read.notSettingsFile)},
+                      .shownFile = report.shownFile,
+                      .fileNamed = report.fileNamed,
+                      .fileExists = true};
+    }
     report.file = std::move(read.file);
     report.readError = std::move(read.error);
     for (Finding& nearName : read.nearNames)

@@ -71,12 +71,27 @@ int RunPreview(const Arguments& arguments, const StartingFolders& start, std::os
     if (!source.found)
     {
         // No file is a valid set-up: the plug-in then uses the defaults.
-        PrintRunFindings(out, {NoSettingsFileFinding(source.file, "so this previews the defaults, "
-                                                                  "which the plug-in then uses.")});
+        PrintRunFindings(
+            out, {NoSettingsFileFinding(
+                     source.file, "so this previews the defaults, which the plug-in then uses.",
+                     "There is no Vantrel.cfg here (this is not inside a game "
+                     "folder),\nso this previews the defaults, which the "
+                     "plug-in then uses.")});
         out << "\n";
     }
+    if (const std::optional<Finding> notSettings =
+            IsFile(source.file) ? NotSettingsFileFinding(source.file) : std::nullopt)
+    {
+        PrintRunFindings(out, {*notSettings});
+        return exitCannotRun;
+    }
     const SettingsRead read =
-        source.found ? ReadSettings(source.file) : SettingsRead{CheckSettingsBytes({}), {}, {}};
+        source.found ? ReadSettings(source.file) : SettingsRead{CheckSettingsBytes({}), {}, {}, {}};
+    if (read.notSettingsFile)
+    {
+        PrintRunFindings(out, {*read.notSettingsFile});
+        return exitCannotRun;
+    }
     if (!read.file)
     {
         PrintError(err, read.error);

@@ -31,18 +31,22 @@ struct SettingsSource
 // the plug-in looks when it cannot tell where its DLL is.
 SettingsSource FindSource(const Arguments& arguments, const StartingFolders& start);
 
-// Where the file was looked for and not found, with detail after it.
-Finding NoSettingsFileFinding(const std::filesystem::path& file, std::string detail);
+// Where the file was looked for and not found, with detail after it; when
+// even its folder is not there, noFolder alone.
+Finding NoSettingsFileFinding(const std::filesystem::path& file, std::string detail,
+                              std::string noFolder);
 
-// A program file given in place of a settings file: it is none in any
-// encoding, which is said before anything reads it as text.
-std::optional<Finding> ProgramFileFinding(const std::filesystem::path& file);
+// A program file, a Skyrim plug-in file or an archive given in place of a
+// settings file: it is none in any encoding, which is said before anything
+// reads it as text.
+std::optional<Finding> NotSettingsFileFinding(const std::filesystem::path& file);
 
 struct SettingsRead
 {
     std::optional<SettingsFileCheck> file;
-    std::string error;              // why it could not be read
-    std::vector<Finding> nearNames; // files of nearly its name, when it is not there
+    std::string error;                      // why it could not be read
+    std::vector<Finding> nearNames;         // files of nearly its name, when it is not there
+    std::optional<Finding> notSettingsFile; // read, and no text at all
 };
 
 // The file read and checked as the plug-in reads it.

@@ -52,7 +52,6 @@ enum class FindingKind
 
     // About the whole file, or the values it ends with.
     SixteenBitEncoding, // saved as Unicode: the plug-in reads 8-bit text
-    NotText,            // not a text file at all
     NulTail,            // invisible characters at the end of the file
     Overridden,         // a later line sets the same key
     BreaksGlide,        // applied, and the glide goes wrong with it
@@ -73,6 +72,7 @@ enum class FindingKind
 
     // About the run: what the tool was given, or did not find.
     ProgramFileGiven,      // an .exe or a .dll where a settings file was expected
+    NotSettingsFile,       // another kind of file, or no text at all
     NoSettingsFile,        // no settings file where it was looked for, outside any install
     MisplacedFile,         // a file that may be the settings file in the wrong place
     StartFromModOrganizer, // how a tool sees a mod's files: started from Mod Organizer 2

@@ -7,6 +7,7 @@
 #include "settings/SettingsApply.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace
@@ -24,9 +25,46 @@ std::size_t TailStart(std::string_view bytes)
     return bytes.find('\0', start) == std::string_view::npos ? bytes.size() : start;
 }
 
-// "UTF-16 LE", "UTF-16 BE" or "UTF-16" when the text is 16-bit; nullptr
-// when it is not.
-const char* SixteenBitEncoding(std::string_view text)
+// A code unit a text editor shows as text: white space that ends or lays out
+// lines, or a character that is no control character.
+bool IsTextUnit(std::uint16_t unit)
+{
+    return unit == '\t' || unit == '\n' || unit == '\r' ||
+           (unit >= 0x20 && unit != 0x7F && !(unit >= 0x80 && unit < 0xA0));
+}
+
+// bytes read as UTF-16 of one byte order: text when every surrogate is
+// paired and nearly every unit is text, in lines (or one line of nothing
+// but text, as Notepad saves a single setting).
+bool ReadsAsUtf16(std::string_view bytes, bool bigEndian)
+{
+    const std::size_t units = bytes.size() / 2;
+    std::size_t text = 0;
+    bool lineBreak = false;
+    bool highSurrogate = false;
+    for (std::size_t i = 0; i < units; ++i)
+    {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        const auto unit =
+            static_cast<std::uint16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+        const bool high = unit >= 0xD800 && unit < 0xDC00;
+        const bool low = unit >= 0xDC00 && unit < 0xE000;
+        if (low != highSurrogate || (high && highSurrogate))
+        {
+            return false;
+        }
+        highSurrogate = high;
+        text += IsTextUnit(unit) ? 1 : 0;
+        lineBreak = lineBreak || unit == '\n';
+    }
+    return units > 0 && !highSurrogate && text * 10 >= units * 9 && (lineBreak || text == units);
+}
+
+// "UTF-16 LE", "UTF-16 BE" or "UTF-16" when the file is 16-bit text; nullptr
+// when it is not. bytes is the whole file, text the part before its NUL
+// tail, which may have taken the last character's zero byte.
+const char* SixteenBitEncoding(std::string_view bytes, std::string_view text)
 {
     if (text.starts_with("\xFF\xFE"))
     {
@@ -36,9 +74,22 @@ const char* SixteenBitEncoding(std::string_view text)
     {
         return "UTF-16 BE";
     }
-    // Every other byte NUL.
-    const auto nuls = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\0'));
-    return nuls >= 2 && nuls * 4 >= text.size() ? "UTF-16" : nullptr;
+    const std::string_view units =
+        bytes.substr(0, std::min(bytes.size(), text.size() + text.size() % 2));
+    // Latin text holds its zero bytes in the second byte of each unit when
+    // little-endian, in the first when big-endian.
+    std::size_t evenNuls = 0;
+    for (std::size_t i = 0; i < units.size(); i += 2)
+    {
+        evenNuls += units[i] == '\0' ? 1 : 0;
+    }
+    const std::size_t oddNuls =
+        static_cast<std::size_t>(std::count(units.begin(), units.end(), '\0')) - evenNuls;
+    if (oddNuls + evenNuls < 2)
+    {
+        return nullptr;
+    }
+    return ReadsAsUtf16(units, evenNuls > oddNuls) ? "UTF-16" : nullptr;
 }
 
 // Control bytes other than white space, NUL among them.
@@ -85,38 +136,37 @@ GlideSettings SettingsOf(const EffectiveSettingsTable& effective)
     return settings;
 }
 
-std::optional<Finding> UnreadableAsText(std::string_view bytes, bool anyApplied)
+std::optional<Finding> SixteenBitText(std::string_view bytes, bool anyApplied)
 {
     if (bytes.empty() || anyApplied)
     {
         return std::nullopt;
     }
     // Judged without a NUL tail, which a crash may add to any file.
-    const std::string_view text = bytes.substr(0, TailStart(bytes));
-    if (const char* encoding = SixteenBitEncoding(text))
+    const char* encoding = SixteenBitEncoding(bytes, bytes.substr(0, TailStart(bytes)));
+    if (encoding == nullptr)
     {
-        Finding finding = FileFinding(0, FindingKind::SixteenBitEncoding, Severity::Ignored,
-                                      "the file is saved as Unicode, which the plug-in cannot "
-                                      "read: nothing in it applies");
-        finding.detail = std::string("(") + encoding + ": a zero byte beside every character)";
-        finding.fix = FixOf(encodingFix);
-        return finding;
+        return std::nullopt;
     }
+    Finding finding = FileFinding(0, FindingKind::SixteenBitEncoding, Severity::Ignored,
+                                  "the file is saved as Unicode, which the plug-in cannot "
+                                  "read: nothing in it applies");
+    finding.detail = std::string("(") + encoding + ": a zero byte beside every character)";
+    finding.fix = FixOf(encodingFix);
+    return finding;
+}
+
+bool IsNoText(std::string_view bytes, bool anyApplied)
+{
+    if (bytes.empty() || anyApplied)
+    {
+        return false;
+    }
+    const std::string_view text = bytes.substr(0, TailStart(bytes));
     const std::size_t controls = ControlBytes(text);
     // A stray control byte is a line's problem; this many is no text at all.
-    if (controls >= 8 && controls * 20 >= text.size())
-    {
-        Finding finding =
-            FileFinding(0, FindingKind::NotText, Severity::Ignored,
-                        std::string("this is not a text file") +
-                            (text.starts_with("MZ") ? " (it is a Windows program or DLL)" : "") +
-                            ": no setting in it applies");
-        finding.detail = std::to_string(ControlBytes(bytes)) + " of its " +
-                         std::to_string(bytes.size()) + " bytes are control characters";
-        finding.fix = FixOf("the settings file, Vantrel.cfg, is plain text: write it in Notepad");
-        return finding;
-    }
-    return std::nullopt;
+    return SixteenBitEncoding(bytes, text) == nullptr && controls >= 8 &&
+           controls * 20 >= text.size();
 }
 
 std::optional<Finding> NulTail(std::string_view bytes)

@@ -26,10 +26,14 @@ using EffectiveSettingsTable = std::array<EffectiveSetting, settingKeyNames.size
 
 GlideSettings SettingsOf(const EffectiveSettingsTable& effective);
 
-// A file the plug-in cannot read as text at all (saved as Unicode, or not
-// text), as one finding in place of a finding on every line. Only when no
-// line applied anything, so that it never contradicts the values.
-std::optional<Finding> UnreadableAsText(std::string_view bytes, bool anyApplied);
+// A file saved as Unicode (UTF-16), which the plug-in cannot read, as one
+// finding in place of a finding on every line. Only when no line applied
+// anything, so that it never contradicts the values.
+std::optional<Finding> SixteenBitText(std::string_view bytes, bool anyApplied);
+
+// Bytes that are no text in any encoding, so no settings file at all: many
+// control characters, and no line that applies anything.
+bool IsNoText(std::string_view bytes, bool anyApplied);
 
 // NUL bytes that end the file, as a crash or some editors leave them.
 std::optional<Finding> NulTail(std::string_view bytes);

@@ -28,6 +28,7 @@ struct SettingsFileCheck
     std::vector<Finding> findings;   // in line order, file-wide ones first
     EffectiveSettingsTable effective{};
     bool complete = true; // false when the lines could not be held in memory
+    bool noText = false;  // the bytes are no text at all: this is no settings file
 
     std::size_t LineCount() const { return lineSpans.size(); }
     // Line lineNumber (from 1) as the plug-in's reader hands it over.

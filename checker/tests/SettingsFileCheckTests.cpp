@@ -466,17 +466,6 @@ const std::vector<Case> cases = {
      {{1, Kind::NulTail, Severity::Note}},
      {{Key::Forward_Speed, 6.0f, 1}},
      0},
-    {"NotTextAtAll",
-     NotText(),
-     {{0, Kind::NotText, Severity::Ignored, {}, "(it is a Windows program or DLL)"}},
-     {},
-     1},
-    // Counted over every byte of the file, its NUL tail and line ends too.
-    {"NotTextCountsEveryByte",
-     NotText() + "\r\n" + std::string(10, '\0'),
-     {{0, Kind::NotText, Severity::Ignored, {}, "122 of its 1038 bytes are control characters"}},
-     {},
-     1},
     {"ManyBareCarriageReturns",
      "Forward_Speed 2\rFalling_Speed 3\rLiftUp_Speed 12\rLiftDown_Speed 2\rfoo 1\r",
      {{1,
@@ -798,6 +787,51 @@ TEST_P(CheckReportTable, FindingsValuesAndExitStatus)
 
 INSTANTIATE_TEST_SUITE_P(Files, CheckReportTable, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Which bytes are no settings file at all, and which are 16-bit text that
+// Notepad can save again as ANSI: zero bytes alone make no Unicode text.
+TEST(SettingsFileBytes, AreTextUnicodeTextOrNoTextAtAll)
+{
+    enum class Is
+    {
+        Text,
+        Unicode,
+        NoText
+    };
+    // The start of a Skyrim plug-in file: a record header and a subrecord,
+    // zero bytes in plenty but no UTF-16 text.
+    const std::string esp("TES4\x2C\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                          "HEDR\x0C\x00\x9A\x99\xD9\x3F\x02\x00\x00\x00\x00\x08\x00\x00"
+                          "CNAM\x05\x00mod\x00\x00MAST\x0E\x00Skyrim.esm\x00\x00\x00\x00",
+                          70);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        Is is;
+    } rows[] = {
+        {"a program file", NotText(), Is::NoText},
+        {"a program file with a NUL tail", NotText() + "\r\n" + std::string(10, '\0'), Is::NoText},
+        {"a Skyrim plug-in file", esp, Is::NoText},
+        {"UTF-16 with an unpaired surrogate",
+         Utf16("Forward_Speed 2\n", false, false) + std::string("\x00\xD8", 2) +
+             Utf16("Falling_Speed 3\n", false, false),
+         Is::NoText},
+        {"one UTF-16 line as Notepad saves it", Utf16("Forward_Speed 8", false, false),
+         Is::Unicode},
+        {"UTF-16 lines", Utf16("Forward_Speed 2\r\nFalling_Speed 3\r\n", true, false), Is::Unicode},
+        {"text with a NUL tail", "Forward_Speed 6\n" + std::string(64, '\0'), Is::Text},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const SettingsFileCheck report = CheckSettingsBytes(row.bytes);
+        EXPECT_EQ(report.noText, row.is == Is::NoText);
+        const bool unicode =
+            report.findings.size() == 1 && report.findings.front().kind == Kind::SixteenBitEncoding;
+        EXPECT_EQ(unicode, row.is == Is::Unicode);
+    }
+}
 
 using CheckReportFile = SettingsFileTest;
 
