@@ -1,6 +1,7 @@
 #include "checker/install/InstallCheck.h"
 
 #include "checker/install/ProgramFile.h"
+#include "checker/install/ServedBuild.h"
 #include "checker/install/SettingsSearch.h"
 #include "checker/install/SkseLog.h"
 #include "checker/system/FileBytes.h"
@@ -192,22 +193,22 @@ void CheckGame(const InstallFacts& facts, std::vector<InstallRow>& rows)
     {
         rows.push_back(Row("game", InstallLevel::Note,
                            "TESV.exe shows no version; Vantrel serves only build " +
-                               VersionText(ServedGameBuild())));
+                               VersionText(ServedBuild::gameBuild)));
     }
-    else if (*version->fileVersion != ServedGameBuild())
+    else if (*version->fileVersion != ServedBuild::gameBuild)
     {
         rows.push_back(Row("game", InstallLevel::Fails,
                            "TESV.exe is build " + VersionText(*version->fileVersion) +
-                               "; Vantrel serves only build " + VersionText(ServedGameBuild()),
+                               "; Vantrel serves only build " + VersionText(ServedBuild::gameBuild),
                            {},
-                           {"update the game to " + VersionText(ServedGameBuild()) +
+                           {"update the game to " + VersionText(ServedBuild::gameBuild) +
                                 " (Steam does so); in any other",
                             "build the plug-in stands aside and the game runs without it"}));
     }
     else
     {
         rows.push_back(Row("game", InstallLevel::Ok,
-                           "TESV.exe is build " + VersionText(ServedGameBuild()) +
+                           "TESV.exe is build " + VersionText(ServedBuild::gameBuild) +
                                ", the one Vantrel serves"));
     }
 }
@@ -220,7 +221,8 @@ void CheckSkse(const InstallFacts& facts, std::vector<InstallRow>& rows)
         return;
     }
     std::vector<fs::path> missing;
-    for (const char* name : {"skse_loader.exe", "skse_1_9_32.dll"})
+    for (const std::string_view name :
+         {std::string_view("skse_loader.exe"), ServedBuild::skseRuntimeDll})
     {
         if (!IsFile(game / name))
         {
@@ -230,11 +232,12 @@ void CheckSkse(const InstallFacts& facts, std::vector<InstallRow>& rows)
     if (missing.empty())
     {
         rows.push_back(Row("SKSE", InstallLevel::Ok,
-                           "skse_loader.exe and skse_1_9_32.dll are beside TESV.exe"));
+                           "skse_loader.exe and " + std::string(ServedBuild::skseRuntimeDll) +
+                               " are beside TESV.exe"));
         return;
     }
     rows.push_back(Row("SKSE", InstallLevel::Fails, "SKSE is not installed: there is no", missing,
-                       {"install SKSE " + std::string(expectedSkseRelease) +
+                       {"install SKSE " + std::string(ServedBuild::skseRelease) +
                             " into the game's folder, beside TESV.exe,",
                         "and start the game through skse_loader.exe"}));
 }
@@ -427,11 +430,11 @@ InstallRow LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseL
     case PluginOutcome::Loaded:
         return Row("last start", InstallLevel::Ok, file + " loaded, and the glide was on");
     case PluginOutcome::DeclinedInQuery:
-        if (!log.runtime.empty() && log.runtime != ServedRuntimeText())
+        if (!log.runtime.empty() && log.runtime != ServedBuild::runtimeText)
         {
             return Row("last start", InstallLevel::Fails,
                        file + " stood aside: the game was not build " +
-                           VersionText(ServedGameBuild()));
+                           VersionText(ServedBuild::gameBuild));
         }
         return Row("last start", anotherLoaded ? InstallLevel::Note : InstallLevel::Fails,
                    file + " stood aside: another copy of Vantrel was loaded first");
@@ -440,8 +443,10 @@ InstallRow LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseL
         return Row("last start", InstallLevel::Fails,
                    file + " stood aside as SKSE started it, which Vantrel never does", {},
                    {"it is damaged or another plug-in:", Reinstall(place)});
-    case PluginOutcome::FailedInQuery:
     case PluginOutcome::FailedInLoad:
+    case PluginOutcome::NoName:
+    case PluginOutcome::FailedInCheck:
+    case PluginOutcome::KnownBad:
         return Row("last start", InstallLevel::Fails,
                    file + " failed as SKSE started it, and SKSE switched it off", {},
                    {Reinstall(place)});
@@ -505,11 +510,11 @@ void CheckLastStart(const InstallFacts& facts, std::vector<InstallRow>& rows)
         }
         return row;
     };
-    if (!log.release.empty() && log.release != expectedSkseRelease)
+    if (!log.release.empty() && log.release != ServedBuild::skseRelease)
     {
         rows.push_back(Row("last start", InstallLevel::Note,
                            "SKSE " + log.release + " ran; Vantrel is made for SKSE " +
-                               std::string(expectedSkseRelease)));
+                               std::string(ServedBuild::skseRelease)));
     }
     std::vector<LoggedPlugin> lines;
     for (const LoggedPlugin& line : log.plugins)
