@@ -283,8 +283,22 @@ TEST(SkseLog, KeepsAtMostTheCapOfPlugins)
 // them.
 bool AnsiIsWindows1252()
 {
-    return AnsiCharacter(0xE9) == U'\u00E9' && AnsiCharacter(0x80) == U'\u20AC' &&
-           AnsiCharacter(0x81) == 0;
+    return AnsiCharacter(0xE9) == U'\u00E9' && AnsiCharacter(0xC9) == U'\u00C9' &&
+           AnsiCharacter(0x80) == U'\u20AC';
+}
+
+// A byte the system's code page reads as no character, if it has one: 0x81
+// in the checker's stand-in outside Windows.
+std::optional<char> ByteWithoutCharacter()
+{
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
+    {
+        if (AnsiCharacter(static_cast<unsigned char>(byte)) == 0)
+        {
+            return static_cast<char>(byte);
+        }
+    }
+    return std::nullopt;
 }
 
 TEST(LoggedPath, DecodesTheCodePagesBytes)
@@ -296,7 +310,20 @@ TEST(LoggedPath, DecodesTheCodePagesBytes)
     EXPECT_EQ(LoggedTextAsUtf8("C:\\Skyrim Sp\xE9"
                                "cial \x80\\"),
               "C:\\Skyrim Sp\u00E9cial \u20AC\\");
-    EXPECT_EQ(LoggedTextAsUtf8("a\x81?"), "a\uFFFD?");
+}
+
+TEST(LoggedPath, TakesAByteWithoutACharacterAsAnUnknownLetter)
+{
+    const std::optional<char> byte = ByteWithoutCharacter();
+    if (!byte)
+    {
+        GTEST_SKIP() << "the system's ANSI code page gives every byte a character";
+    }
+    EXPECT_EQ(LoggedTextAsUtf8(std::string("a") + *byte + "?"), "a\uFFFD?");
+    EXPECT_EQ(CompareLoggedPath(std::string("D:\\Game") + *byte, "D:\\Game\u0101"),
+              LoggedPathMatch::SameWhereSpelt);
+    EXPECT_EQ(CompareLoggedPath(std::string("D:\\Game") + *byte, "D:\\Gamer"),
+              LoggedPathMatch::Different);
 }
 
 TEST(LoggedPath, ComparesAsWindowsComparesNamesWithTheLogsUnknownLetters)
@@ -319,7 +346,6 @@ TEST(LoggedPath, ComparesAsWindowsComparesNamesWithTheLogsUnknownLetters)
          "D:\\Skyrim Sp\u00E9cial\\", LoggedPathMatch::Same},
         {"D:\\???????\\", "D:\\\u0421\u043A\u0430\u0439\u0440\u0438\u043C",
          LoggedPathMatch::SameWhereSpelt},
-        {"D:\\Game\x81", "D:\\Game\u0101", LoggedPathMatch::SameWhereSpelt},
         // A character past U+FFFF is two UTF-16 units: two unknowns.
         {"D:\\Game??", "D:\\Game\U0001F600", LoggedPathMatch::SameWhereSpelt},
         {"D:\\Game?", "D:\\Game\U0001F600", LoggedPathMatch::Different},
