@@ -2,6 +2,7 @@
 
 #include "checker/ExitStatusText.h"
 #include "checker/cli/Arguments.h"
+#include "checker/install/ServedBuild.h"
 #include "checker/system/FilePath.h"
 #include "settings/SettingsPath.h"
 
@@ -54,12 +55,14 @@ std::string CheckHelp()
     return std::string("usage: vantrel-cfg check [FILE]\n"
                        "\n"
                        "First checks the install the file is in, or vantrel-cfg is in: that the\n"
-                       "game is TESV.exe 1.9.32.0 with SKSE, that one Vantrel.dll is where SKSE\n"
-                       "loads it, that FILE is the file the plug-in reads, and what SKSE's log\n"
-                       "of the last start says; a line for each, with its fix. Files are only\n"
-                       "read: no program or DLL is started or loaded.\n"
-                       "\n"
-                       "Reads FILE (default ") +
+                       "game is TESV.exe ") +
+           std::string(ServedBuild::gameBuildText) +
+           " with SKSE, that one Vantrel.dll is where SKSE\n"
+           "loads it, that FILE is the file the plug-in reads, and what SKSE's log\n"
+           "of the last start says; a line for each, with its fix. Files are only\n"
+           "read: no program or DLL is started or loaded.\n"
+           "\n"
+           "Reads FILE (default " +
            SettingsPathShown() +
            ") with the plug-in's own\n"
            "reader and prints each line that it does not apply as written, with the line\n"

@@ -1,5 +1,5 @@
 #include "checker/install/InstallSteps.h"
-#include "checker/install/SkseLog.h"
+#include "checker/install/ServedBuild.h"
 #include "checker/system/AnsiCodePage.h"
 #include "checker/system/FilePath.h"
 
@@ -83,12 +83,12 @@ void CheckGame(const InstallFacts& facts, std::vector<Finding>& findings)
     }
     CheckFolderSpelling(place.gameFolder, findings);
     const std::optional<VersionResource> version = VersionOf(exe);
-    const std::string served = VersionText(ServedGameBuild());
+    const std::string served(ServedBuild::gameBuildText);
     if (!version || !version->fileVersion)
     {
         add(Severity::Note, "TESV.exe shows no version; Vantrel serves only build " + served);
     }
-    else if (*version->fileVersion != ServedGameBuild())
+    else if (*version->fileVersion != ServedBuild::gameBuild)
     {
         add(Severity::Fails,
             "TESV.exe is build " + VersionText(*version->fileVersion) +
@@ -111,7 +111,8 @@ void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings)
         return;
     }
     std::vector<fs::path> missing;
-    for (const char* name : {"skse_loader.exe", "skse_1_9_32.dll"})
+    for (const std::string_view name :
+         {std::string_view("skse_loader.exe"), ServedBuild::skseRuntimeDll})
     {
         if (!IsFile(game / name))
         {
@@ -120,14 +121,15 @@ void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings)
     }
     if (missing.empty())
     {
-        findings.push_back(
-            InstallFinding(Topic::Skse, FindingKind::SkseFiles, Severity::Ok,
-                           "skse_loader.exe and skse_1_9_32.dll are beside TESV.exe"));
+        findings.push_back(InstallFinding(Topic::Skse, FindingKind::SkseFiles, Severity::Ok,
+                                          "skse_loader.exe and " +
+                                              std::string(ServedBuild::skseRuntimeDll) +
+                                              " are beside TESV.exe"));
         return;
     }
     findings.push_back(InstallFinding(Topic::Skse, FindingKind::SkseFiles, Severity::Fails,
                                       "SKSE is not installed: there is no", missing,
-                                      {"install SKSE " + std::string(expectedSkseRelease) +
+                                      {"install SKSE " + std::string(ServedBuild::skseRelease) +
                                            " into the game's folder, beside TESV.exe,",
                                        "and start the game through skse_loader.exe"}));
 }

@@ -1,4 +1,5 @@
 #include "checker/install/InstallSteps.h"
+#include "checker/install/ServedBuild.h"
 #include "checker/install/SkseLog.h"
 #include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
@@ -51,10 +52,10 @@ Finding LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseLog&
     case PluginOutcome::Loaded:
         return StartFinding(Severity::Ok, file + " loaded, and the glide was on");
     case PluginOutcome::DeclinedInQuery:
-        if (!log.runtime.empty() && log.runtime != ServedRuntimeText())
+        if (!log.runtime.empty() && log.runtime != ServedBuild::runtimeText)
         {
             return StartFinding(Severity::Fails, file + " stood aside: the game was not build " +
-                                                     VersionText(ServedGameBuild()));
+                                                     std::string(ServedBuild::gameBuildText));
         }
         return StartFinding(anotherLoaded ? Severity::Note : Severity::Fails,
                             file + " stood aside: another copy of Vantrel was loaded first");
@@ -63,8 +64,10 @@ Finding LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseLog&
         return StartFinding(Severity::Fails,
                             file + " stood aside as SKSE started it, which Vantrel never does", {},
                             {"it is damaged or another plug-in:", ReplaceDll()});
-    case PluginOutcome::FailedInQuery:
     case PluginOutcome::FailedInLoad:
+    case PluginOutcome::NoName:
+    case PluginOutcome::FailedInCheck:
+    case PluginOutcome::KnownBad:
         return StartFinding(Severity::Fails,
                             file + " failed as SKSE started it, and SKSE switched it off", {},
                             {ReplaceDll()});
@@ -130,11 +133,11 @@ void CheckLastStart(const InstallFacts& facts, std::vector<Finding>& findings)
         }
         findings.push_back(std::move(finding));
     };
-    if (!log.release.empty() && log.release != expectedSkseRelease)
+    if (!log.release.empty() && log.release != ServedBuild::skseRelease)
     {
         findings.push_back(StartFinding(Severity::Note, "SKSE " + log.release +
                                                             " ran; Vantrel is made for SKSE " +
-                                                            std::string(expectedSkseRelease)));
+                                                            std::string(ServedBuild::skseRelease)));
     }
     std::vector<LoggedPlugin> lines;
     for (const LoggedPlugin& line : log.plugins)

@@ -1,54 +1,66 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What SKSE's log of a start says, read from the lines its loader writes
-// there: which SKSE release and game runtime it met, and what became of each
-// plug-in it tried.
+// What SKSE's log of a start says, read from the lines its plug-in manager
+// writes there: which SKSE release it was, the game folder it ran in, and
+// what became of each plug-in it tried. Paths and names are the log's own
+// bytes, in the system's ANSI code page (LoggedPath.h decodes and compares
+// them).
 
 enum class PluginOutcome
 {
     Loaded,          // "loaded correctly"
-    DeclinedInQuery, // "reported as incompatible during query"
+    DeclinedInQuery, // "reported as incompatible during query": Query said no, or faulted
     DeclinedInLoad,  // "reported as incompatible during load"
-    FailedInQuery,   // "disabled, fatal error occurred while querying plugin"
     FailedInLoad,    // "disabled, fatal error occurred while loading plugin"
-    NotAPlugin,      // "does not appear to be an SKSE plugin"
-    WindowsRefused,  // "couldn't load plugin", with Windows' error number or without
+    NoName,          // "disabled, no name specified"
+    FailedInCheck,   // "disabled, fatal error occurred while checking plugin compatibility"
+    KnownBad,        // any other status: a reason from SKSE's list of known-bad plug-ins
+    NotAPlugin,      // "does not appear to be an SKSE plugin": no Query or Load export
+    WindowsRefused,  // "couldn't load plugin", with Windows' error number
 };
 
 struct LoggedPlugin
 {
-    std::string path; // as the game saw it; under Mod Organizer 2 the virtual Data path
+    // As the host spelt it: the plug-in folder, a backslash of its own
+    // (Plugins\\Vantrel.dll), the file name. Under Mod Organizer 2 the
+    // virtual Data path.
+    std::string path;
     PluginOutcome outcome = PluginOutcome::Loaded;
-    std::string name;  // the name the plug-in gave, when the line has it
-    std::string error; // Windows' error number, when the line has it
+    // The description's fields, on the lines that carry one.
+    std::string name;
+    std::optional<std::uint32_t> infoVersion;
+    std::optional<std::uint32_t> version;
+    // The status as written, after the description: a known-bad reason's
+    // only record.
+    std::string status;
+    std::string error; // Windows' error number, on "couldn't load plugin" lines
 };
 
 struct SkseLog
 {
-    std::string release; // "1.7.3"; empty when there is no runtime line
-    std::string runtime; // "09200000", the game build as SKSE names it
+    std::string release;     // "1.7.3"; empty when there is no runtime line
+    std::string runtime;     // "09200000": SKSE's own constant, not read from the game
+    std::string runtimeRoot; // the game's folder, ending in a backslash
+    std::string pluginDirectory;
+    std::vector<std::string> checkedPaths; // each "checking plugin" line, in order
     std::vector<LoggedPlugin> plugins;
+    // "exception occurred while loading plugins": the host tried no plug-in
+    // after it. The count of plugins logged before it.
+    std::optional<std::size_t> pluginsBeforeException;
+    // More than maxLoggedPlugins lines of plug-ins: the rest were not kept.
+    bool cut = false;
 };
 
+inline constexpr std::size_t maxLoggedPlugins = 4096;
+
 SkseLog ReadSkseLog(std::string_view text);
-
-// The runtime SKSE names for the game build the plug-in serves, as its log
-// writes it: "09200000".
-std::string ServedRuntimeText();
-
-// The game build the plug-in serves as TESV.exe's version resource gives it,
-// 1.9.32.0: SKSE's runtime number for this game holds its second, third and
-// fourth parts a byte each, from the top; the first is 1.
-std::array<std::uint16_t, 4> ServedGameBuild();
-
-// The SKSE release built for that game build.
-inline constexpr std::string_view expectedSkseRelease = "1.7.3";
 
 // The file name at the end of a path from the log, which uses the game's
 // separators.

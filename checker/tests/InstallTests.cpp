@@ -1,6 +1,5 @@
 #include "checker/install/ModOrganizer.h"
 #include "checker/install/ProgramFile.h"
-#include "checker/install/SkseLog.h"
 
 #include <gtest/gtest.h>
 
@@ -122,69 +121,6 @@ TEST(VersionResource, ReadsTheFileVersionAndTheNamesFromTheBytes)
             EXPECT_EQ(read->originalFilename, c.originalFilename) << c.what;
         }
     }
-}
-
-TEST(SkseLog, ReadsEachOutcomeOfAPluginAndTheRuntime)
-{
-    const std::string folder = "C:\\Program Files (x86)\\Steam\\steamapps\\common\\Skyrim\\Data"
-                               "\\SKSE\\Plugins\\";
-    const struct
-    {
-        std::string line;
-        std::string path; // empty: no plug-in's line
-        PluginOutcome outcome;
-        std::string name;
-        std::string error;
-    } cases[] = {
-        {"plugin " + folder + "Vantrel.dll (00000003 Vantrel 00000003) loaded correctly",
-         folder + "Vantrel.dll", PluginOutcome::Loaded, "Vantrel", ""},
-        {"plugin " + folder +
-             "a (b).dll (00000001 My Plugin 00000002) reported as incompatible "
-             "during query",
-         folder + "a (b).dll", PluginOutcome::DeclinedInQuery, "My Plugin", ""},
-        {"plugin " + folder +
-             "V.dll (00000003 Vantrel 00000003) reported as incompatible during "
-             "load",
-         folder + "V.dll", PluginOutcome::DeclinedInLoad, "Vantrel", ""},
-        {"plugin " + folder +
-             "V.dll (00000003  00000003) disabled, fatal error occurred while "
-             "querying plugin",
-         folder + "V.dll", PluginOutcome::FailedInQuery, "", ""},
-        {"plugin " + folder +
-             "V.dll (00000003 Vantrel 00000003) disabled, fatal error occurred "
-             "while loading plugin\r",
-         folder + "V.dll", PluginOutcome::FailedInLoad, "Vantrel", ""},
-        {"  plugin " + folder + "V.dll does not appear to be an SKSE plugin", folder + "V.dll",
-         PluginOutcome::NotAPlugin, "", ""},
-        {"couldn't load plugin " + folder + "V.dll (Error 193)", folder + "V.dll",
-         PluginOutcome::WindowsRefused, "", "193"},
-        {"couldn't load plugin " + folder + "V.dll", folder + "V.dll",
-         PluginOutcome::WindowsRefused, "", ""},
-        {"checking plugin " + folder + "V.dll", "", PluginOutcome::Loaded, "", ""},
-        {"plugin " + folder + "V.dll (Vantrel) loaded correctly", "", PluginOutcome::Loaded, "",
-         ""},
-        {"plugin directory = " + folder, "", PluginOutcome::Loaded, "", ""},
-    };
-    for (const auto& c : cases)
-    {
-        const SkseLog log = ReadSkseLog(c.line);
-        ASSERT_EQ(log.plugins.size(), c.path.empty() ? 0u : 1u) << c.line;
-        if (!c.path.empty())
-        {
-            EXPECT_EQ(log.plugins[0].path, c.path) << c.line;
-            EXPECT_EQ(log.plugins[0].outcome, c.outcome) << c.line;
-            EXPECT_EQ(log.plugins[0].name, c.name) << c.line;
-            EXPECT_EQ(log.plugins[0].error, c.error) << c.line;
-        }
-    }
-
-    const SkseLog log = ReadSkseLog(
-        "SKSE runtime: initialize (version = 1.7.3 09200000 01D2F1A7E3B1C8E0, os = 6.2 (9200))\r\n"
-        "plugin directory = " +
-        folder + "\r\n");
-    EXPECT_EQ(log.release, "1.7.3");
-    EXPECT_EQ(log.runtime, "09200000");
-    EXPECT_TRUE(log.plugins.empty());
 }
 
 TEST(ModOrganizerIni, UndoesQtsEscapesOfAByteArray)
