@@ -233,7 +233,9 @@ TEST(PluginFile, TellsTheBuiltPluginFromAnOlderBuildAndFromTheGame)
         EXPECT_EQ(facts.machine, PeMachine::I386) << c.file;
     }
     const FileBytes plugin = ReadFileBytes(PathFromUtf8(VANTREL_BUILT_PLUGIN), maxProgramFileBytes);
-    EXPECT_EQ(ReadPluginFileFacts(plugin.bytes).exports, entryPoints);
+    // The linker sorts the names, as the loader's binary search of them needs.
+    const std::vector<std::string> sorted = {"SKSEPlugin_Load", "SKSEPlugin_Query"};
+    EXPECT_EQ(ReadPluginFileFacts(plugin.bytes).exports, sorted);
 }
 #endif
 
