@@ -16,6 +16,9 @@ constexpr std::size_t sectionHeaderSize = 40;
 constexpr std::size_t exportDirectorySize = 40;
 constexpr std::size_t maxDataDirectories = 16;
 constexpr std::uint16_t dllFlag = 0x2000;
+// The Windows NT loader takes no more sections than this; the cap also keeps
+// each look-up of an address, once per exported name, short.
+constexpr std::size_t maxSections = 96;
 
 // Where the optional header's count of data directories and the directories
 // themselves are: the 64-bit header's fields before them are wider.
@@ -97,7 +100,8 @@ std::optional<PeImage> ReadPeImage(std::string_view bytes)
     const std::uint16_t characteristics = Word(bytes, coff + 18);
     const std::uint64_t optional = coff + coffHeaderSize;
     const std::uint64_t sectionTable = optional + optionalSize;
-    if (optionalSize < 2 || sectionTable + sectionCount * sectionHeaderSize > bytes.size())
+    if (optionalSize < 2 || sectionCount > maxSections ||
+        sectionTable + sectionCount * sectionHeaderSize > bytes.size())
     {
         return std::nullopt;
     }

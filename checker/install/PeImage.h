@@ -49,7 +49,8 @@ struct PeImage
 inline constexpr std::size_t peExportDirectory = 0;
 
 // The headers, or nothing when the bytes hold no whole DOS header, PE
-// signature, COFF header, optional header and section table.
+// signature, COFF header, optional header and section table, or more
+// sections than Windows loads.
 std::optional<PeImage> ReadPeImage(std::string_view bytes);
 
 // The bytes of the file that an address of the loaded image holds, from

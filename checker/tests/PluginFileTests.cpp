@@ -51,6 +51,18 @@ std::size_t SectionHeader(const PeLayout& layout)
 {
     return 0x58 + (layout.optionalMagic == 0x20B ? 240 : 224);
 }
+// The file with room for this many sections' headers, all but the first
+// empty, and its one section's data moved along with the room made.
+std::string WithSectionCount(const std::string& file, std::uint16_t count)
+{
+    const std::size_t header = SectionHeader(PluginLayout());
+    const std::size_t room = 40 * (count - 1);
+    std::string bytes = file;
+    bytes.replace(0x46, 2, WordBytes(count));
+    bytes.replace(header + 20, 4, DwordBytes(static_cast<std::uint32_t>(peSectionOffset + room)));
+    bytes.insert(header + 40, std::string(room, '\0'));
+    return bytes;
+}
 constexpr std::size_t exportNameCount = peSectionOffset + 24;
 constexpr std::size_t exportNamePointers = peSectionOffset + 32;
 
@@ -115,6 +127,10 @@ TEST(PluginFile, TellsThePluginFromWhatMerelyLooksLikeIt)
         {"cut in the version resource", plugin.substr(0, resourceAt + 60),
          PluginFileKind::NotThePlugin, false},
         {"its PE header placed past 4 GiB", Overwritten(plugin, 0x3C, 0xFFFFFFF8),
+         PluginFileKind::NotThePlugin, true},
+        {"as many sections as Windows loads", WithSectionCount(plugin, 96),
+         PluginFileKind::ThePlugin, true},
+        {"more sections than Windows loads", WithSectionCount(plugin, 97),
          PluginFileKind::NotThePlugin, true},
         {"its section's data placed past 4 GiB",
          Overwritten(plugin, SectionHeader(PluginLayout()) + 20, 0xFFFFFF00),
