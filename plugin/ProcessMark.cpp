@@ -1,16 +1,15 @@
 #include "plugin/ProcessMark.h"
 
+#include "plugin/ProcessMarkName.h"
+
 #include <windows.h>
+
+// The mark is a local atom: the process's own table, which no other process
+// can see or fill first, that nothing on disk keeps, that goes with the
+// process and that needs no handle kept open.
 
 namespace
 {
-// The mark is a local atom: the process's own table, which no other process
-// can see or fill first, that nothing on disk keeps, that goes with the
-// process and that needs no handle kept open. Its name names the plug-in,
-// never its file, and never changes, so that every later release finds the
-// mark of the copy that patched first.
-constexpr wchar_t markName[] = L"Vantrel glide hooks";
-
 // Constant-initialised: the DLL runs no constructors. The host calls the
 // entry points from one thread.
 constinit bool holdsMark = false;
@@ -23,17 +22,17 @@ bool ThisCopyHoldsTheMark() noexcept
 
 bool AnotherCopyHoldsTheMark() noexcept
 {
-    return !holdsMark && FindAtomW(markName) != 0;
+    return !holdsMark && FindAtomW(processMarkName) != 0;
 }
 
 bool TakeTheMark() noexcept
 {
     // AddAtomW would also answer for an atom that is already there.
-    if (holdsMark || FindAtomW(markName) != 0)
+    if (holdsMark || FindAtomW(processMarkName) != 0)
     {
         return false;
     }
-    holdsMark = AddAtomW(markName) != 0;
+    holdsMark = AddAtomW(processMarkName) != 0;
     return holdsMark;
 }
 

@@ -2,6 +2,7 @@
 
 #include "checker/install/InstallCheck.h"
 #include "checker/install/MisplacedFiles.h"
+#include "checker/install/PluginFile.h"
 #include "checker/install/ProgramFile.h"
 #include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
@@ -104,7 +105,7 @@ std::optional<Finding> NotSettingsFileFinding(const fs::path& file)
     const std::string bytes = ReadFileBytes(file, maxProgramFileBytes).bytes;
     if (IsProgramFile(bytes))
     {
-        const bool plugin = DescribesThePlugin(ReadVersionResource(bytes));
+        const bool plugin = NamesThePlugin(ReadVersionResource(bytes));
         return Finding{
             .topic = Topic::Run,
             .kind = FindingKind::ProgramFileGiven,

@@ -2,6 +2,7 @@
 
 #include "checker/install/InstallSteps.h"
 #include "checker/install/MisplacedFiles.h"
+#include "checker/install/PluginFile.h"
 #include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 #include "checker/system/SystemFolders.h"
@@ -25,7 +26,7 @@ std::string ArchiveName()
 // is, whatever it was renamed to.
 bool IsThePlugin(const fs::path& file, const std::optional<VersionResource>& version)
 {
-    return SameName(file, pluginFileName) || DescribesThePlugin(version);
+    return SameName(file, pluginFileName) || NamesThePlugin(version);
 }
 
 std::string UpperCaseName(const fs::path& file)
@@ -106,16 +107,6 @@ std::string ReplaceDll()
 std::string PutDll()
 {
     return "put the Vantrel.dll of " + ArchiveName() + " there; keep your Vantrel.cfg";
-}
-
-bool DescribesThePlugin(const std::optional<VersionResource>& version)
-{
-    const auto named = [](const std::string& text)
-    {
-        const std::string lower = LowerAscii(text);
-        return lower == LowerAscii(pluginName) || lower == LowerAscii(pluginFileName);
-    };
-    return version && (named(version->productName) || named(version->originalFilename));
 }
 
 fs::path SettingsFileOf(const InstallPlace& place)

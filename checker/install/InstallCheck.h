@@ -27,9 +27,5 @@ struct InstallQuestion
 // The install's findings, topic by topic in the order a report shows them.
 std::vector<Finding> CheckInstall(const InstallQuestion& question);
 
-// The version resource of a program file says it is the plug-in, as its
-// product or its original file name, whatever the file is called now.
-bool DescribesThePlugin(const std::optional<VersionResource>& version);
-
 // Where the plug-in's settings file is read in place.
 std::filesystem::path SettingsFileOf(const InstallPlace& place);

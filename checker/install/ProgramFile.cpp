@@ -1,5 +1,6 @@
 #include "checker/install/ProgramFile.h"
 
+#include "checker/install/LittleEndian.h"
 #include "checker/text/VisibleText.h"
 
 #include <algorithm>
@@ -7,12 +8,6 @@
 
 namespace
 {
-
-std::uint16_t Word(std::string_view bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
 
 std::size_t AlignedTo4(std::size_t offset)
 {

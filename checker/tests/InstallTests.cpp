@@ -1,5 +1,6 @@
 #include "checker/install/ModOrganizer.h"
 #include "checker/install/ProgramFile.h"
+#include "checker/tests/ProgramBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,66 +11,6 @@
 
 namespace
 {
-
-std::string WordBytes(std::size_t value)
-{
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
-}
-
-std::string Utf16(std::string_view ascii)
-{
-    std::string bytes;
-    for (const char c : ascii)
-    {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes + std::string(2, '\0');
-}
-
-void PadTo4(std::string& bytes)
-{
-    bytes.resize((bytes.size() + 3) & ~std::size_t{3}, '\0');
-}
-
-// One block of a version resource as a resource compiler lays it out: its
-// length, its value's length (UTF-16 units for text, else bytes), its type,
-// its key, then its value and its children, each 4-byte aligned.
-std::string Block(std::string_view key, const std::string& value, bool text,
-                  const std::vector<std::string>& children = {})
-{
-    std::string body = WordBytes(0) + WordBytes(text ? value.size() / 2 : value.size()) +
-                       WordBytes(text ? 1 : 0) + Utf16(key);
-    PadTo4(body);
-    body += value;
-    for (const std::string& child : children)
-    {
-        PadTo4(body);
-        body += child;
-    }
-    const std::string length = WordBytes(body.size());
-    body[0] = length[0];
-    body[1] = length[1];
-    return body;
-}
-
-std::string FixedInfo(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d)
-{
-    std::string info = "\xBD\x04\xEF\xFE" + WordBytes(0) + WordBytes(1);
-    info += WordBytes(b) + WordBytes(a) + WordBytes(d) + WordBytes(c);
-    info += std::string(52 - info.size(), '\0');
-    return info;
-}
-
-std::string StringTable(const std::vector<std::pair<std::string, std::string>>& strings)
-{
-    std::vector<std::string> entries;
-    for (const auto& [key, value] : strings)
-    {
-        entries.push_back(Block(key, Utf16(value), true));
-    }
-    return Block("StringFileInfo", "", true, {Block("040904B0", "", true, entries)});
-}
 
 // A program file: the "MZ" header, then (4-byte aligned, as in a resource
 // section) the version resource.
