@@ -1,9 +1,12 @@
 #include "checker/install/InstallSteps.h"
+#include "checker/install/PeImage.h"
 #include "checker/install/ServedBuild.h"
 #include "checker/system/AnsiCodePage.h"
+#include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 
 #include <algorithm>
+#include <array>
 
 #include <string>
 
@@ -103,6 +106,49 @@ void CheckGame(const InstallFacts& facts, std::vector<Finding>& findings)
     }
 }
 
+namespace
+{
+
+// The SKSE release a file of SKSE's names in its version resource: its
+// files read 0.1.7.3 for 1.7.3.
+std::optional<std::string> SkseReleaseOf(const fs::path& file)
+{
+    const std::optional<VersionResource> version = VersionOf(file);
+    if (!version || !version->fileVersion || (*version->fileVersion)[0] != 0)
+    {
+        return std::nullopt;
+    }
+    const std::array<std::uint16_t, 4>& parts = *version->fileVersion;
+    return std::to_string(parts[1]) + "." + std::to_string(parts[2]) + "." +
+           std::to_string(parts[3]);
+}
+
+bool Serves(const std::string& release)
+{
+    return std::find(ServedBuild::skseReleasesServing.begin(),
+                     ServedBuild::skseReleasesServing.end(),
+                     release) != ServedBuild::skseReleasesServing.end();
+}
+
+// Steam's TESV.exe carries its DRM in a section of its own; SKSE's loader
+// then starts SKSE through skse_steam_loader.dll.
+bool IsSteamExe(const fs::path& exe)
+{
+    const std::string bytes = ReadFileBytes(exe, maxProgramFileBytes).bytes;
+    const std::optional<PeImage> image = ReadPeImage(bytes);
+    return image && std::any_of(image->sections.begin(), image->sections.end(),
+                                [](const PeSection& section) { return section.name == ".bind"; });
+}
+
+Finding SkseFinding(Severity severity, std::string headline, std::vector<fs::path> paths = {},
+                    std::vector<FixLine> fix = {})
+{
+    return InstallFinding(Topic::Skse, FindingKind::SkseFiles, severity, std::move(headline),
+                          std::move(paths), std::move(fix));
+}
+
+} // namespace
+
 void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings)
 {
     const fs::path& game = facts.question.place.gameFolder;
@@ -110,26 +156,63 @@ void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings)
     {
         return;
     }
+    const std::string made(ServedBuild::skseRelease);
+    const std::vector<FixLine> install = {"install SKSE " + made +
+                                              " into the game's folder, beside TESV.exe,",
+                                          "and start the game through skse_loader.exe"};
+    const fs::path loader = game / "skse_loader.exe";
+    const fs::path runtime = game / ServedBuild::skseRuntimeDll;
     std::vector<fs::path> missing;
-    for (const std::string_view name :
-         {std::string_view("skse_loader.exe"), ServedBuild::skseRuntimeDll})
+    for (const fs::path& file : {loader, runtime})
     {
-        if (!IsFile(game / name))
+        if (!IsFile(file))
         {
-            missing.push_back(game / name);
+            missing.push_back(file);
         }
     }
-    if (missing.empty())
+    const std::optional<std::string> release = IsFile(runtime)  ? SkseReleaseOf(runtime)
+                                               : IsFile(loader) ? SkseReleaseOf(loader)
+                                                                : std::nullopt;
+    if (!missing.empty())
     {
-        findings.push_back(InstallFinding(Topic::Skse, FindingKind::SkseFiles, Severity::Ok,
-                                          "skse_loader.exe and " +
-                                              std::string(ServedBuild::skseRuntimeDll) +
-                                              " are beside TESV.exe"));
+        // Another release's loader beside the game serves another build,
+        // through a DLL of another name.
+        findings.push_back(
+            release && !Serves(*release)
+                ? SkseFinding(Severity::Fails,
+                              "SKSE " + *release +
+                                  " is installed: it does not serve this game build; install " +
+                                  made,
+                              missing, install)
+                : SkseFinding(Severity::Fails, "SKSE is not installed: there is no", missing,
+                              install));
         return;
     }
-    findings.push_back(InstallFinding(Topic::Skse, FindingKind::SkseFiles, Severity::Fails,
-                                      "SKSE is not installed: there is no", missing,
-                                      {"install SKSE " + std::string(ServedBuild::skseRelease) +
-                                           " into the game's folder, beside TESV.exe,",
-                                       "and start the game through skse_loader.exe"}));
+    if (release && *release != made)
+    {
+        findings.push_back(
+            Serves(*release)
+                ? SkseFinding(Severity::Note, "SKSE " + *release +
+                                                  " is installed; Vantrel is made for " + made +
+                                                  ", which serves the same build")
+                : SkseFinding(Severity::Fails,
+                              "SKSE " + *release +
+                                  " is installed: it does not serve this game build; install " +
+                                  made,
+                              {}, install));
+    }
+    else
+    {
+        findings.push_back(SkseFinding(Severity::Ok, "skse_loader.exe and " +
+                                                         std::string(ServedBuild::skseRuntimeDll) +
+                                                         " are beside TESV.exe"));
+    }
+    const fs::path steamLoader = game / "skse_steam_loader.dll";
+    if (IsSteamExe(game / "TESV.exe") && !IsFile(steamLoader))
+    {
+        findings.push_back(
+            SkseFinding(Severity::Fails,
+                        "Steam's TESV.exe is started through skse_steam_loader.dll: there is no",
+                        {steamLoader}, install));
+    }
 }

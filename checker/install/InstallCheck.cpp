@@ -22,13 +22,6 @@ std::string ArchiveName()
     return std::string(VANTREL_NAME) + "-" + std::to_string(VANTREL_VERSION) + ".zip";
 }
 
-// A DLL is the plug-in by its name or by what its version resource says it
-// is, whatever it was renamed to.
-bool IsThePlugin(const fs::path& file, const std::optional<VersionResource>& version)
-{
-    return SameName(file, pluginFileName) || NamesThePlugin(version);
-}
-
 std::string UpperCaseName(const fs::path& file)
 {
     std::string name = NameOf(file);
@@ -56,10 +49,11 @@ std::vector<PluginCopy> CopiesIn(const fs::path& folder)
         {
             continue;
         }
-        std::optional<VersionResource> version = VersionOf(file);
-        if (IsThePlugin(file, version))
+        PluginFileFacts facts = ReadPluginFileFacts(ReadFileBytes(file, maxProgramFileBytes).bytes);
+        if (SameName(file, pluginFileName) || NamesThePlugin(facts.version))
         {
-            copies.push_back({file, std::move(version), LastChangeOf(file)});
+            const PluginFileKind kind = KindOf(facts);
+            copies.push_back({file, std::move(facts), kind, LastChangeOf(file)});
         }
     }
     return copies;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checker/install/InstallCheck.h"
+#include "checker/install/PluginFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +19,14 @@
 inline constexpr const char* pluginName = VANTREL_NAME;
 inline constexpr const char* pluginFileName = VANTREL_NAME ".dll";
 
+// A DLL where SKSE loads plug-ins that is the plug-in by its name or by what
+// its version resource says, whatever it was renamed to; what its bytes say
+// it really is.
 struct PluginCopy
 {
     std::filesystem::path file;
-    std::optional<VersionResource> version;
+    PluginFileFacts facts;
+    PluginFileKind kind = PluginFileKind::NotThePlugin;
     std::optional<std::int64_t> changed;
 };
 

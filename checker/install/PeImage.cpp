@@ -117,7 +117,10 @@ std::optional<PeImage> ReadPeImage(std::string_view bytes)
     for (std::size_t i = 0; i < sectionCount; ++i)
     {
         const std::size_t at = sectionTable + i * sectionHeaderSize;
-        image.sections.push_back({Dword(bytes, at + 12), Dword(bytes, at + 8),
+        // Eight bytes, padded with zeros when shorter.
+        const std::string_view name = bytes.substr(at, 8);
+        image.sections.push_back({std::string(name.substr(0, name.find('\0'))),
+                                  Dword(bytes, at + 12), Dword(bytes, at + 8),
                                   Dword(bytes, at + 20), Dword(bytes, at + 16)});
     }
     return image;

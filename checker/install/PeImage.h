@@ -22,6 +22,7 @@ enum class PeMachine
 
 struct PeSection
 {
+    std::string name; // ".text"; Steam's DRM adds ".bind" to a game's exe
     std::uint32_t virtualAddress = 0;
     std::uint32_t virtualSize = 0;
     std::uint32_t rawOffset = 0; // where its bytes start in the file

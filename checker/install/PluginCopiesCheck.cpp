@@ -16,8 +16,8 @@ const PluginCopy& NewestOf(const std::vector<PluginCopy>& copies)
 {
     const auto age = [](const PluginCopy& copy)
     {
-        return std::tuple{copy.version && copy.version->fileVersion
-                              ? *copy.version->fileVersion
+        return std::tuple{copy.facts.version && copy.facts.version->fileVersion
+                              ? *copy.facts.version->fileVersion
                               : std::array<std::uint16_t, 4>{},
                           copy.changed.value_or(0), SameName(copy.file, pluginFileName)};
     };
@@ -38,14 +38,34 @@ Finding CopiesFinding(Severity severity, std::string headline, std::vector<fs::p
 void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings)
 {
     const InstallPlace& place = facts.question.place;
-    const std::vector<PluginCopy>& copies = facts.copies;
-    if (copies.empty())
+    // SKSE loads whatever DLL is there; only one that is really the plug-in
+    // glides.
+    std::vector<PluginCopy> copies;
+    for (const PluginCopy& copy : facts.copies)
     {
-        // A stray copy has its own finding, with the move that fixes this.
+        if (copy.kind == PluginFileKind::ThePlugin)
+        {
+            copies.push_back(copy);
+            continue;
+        }
         findings.push_back(CopiesFinding(
             Severity::Fails,
-            "there is no Vantrel.dll where SKSE loads plug-ins:", {place.pluginsFolder},
-            facts.strays.empty() ? std::vector<FixLine>{PutDll()} : std::vector<FixLine>{}));
+            NameOf(copy.file) + (copy.kind == PluginFileKind::ThePluginFor64Bit
+                                     ? " is built for the 64-bit Skyrim Special Edition"
+                                     : " is damaged, or not the plug-in"),
+            {copy.file},
+            {SameName(copy.file, pluginFileName) ? ReplaceDll() : std::string("delete it")}));
+    }
+    if (copies.empty())
+    {
+        if (facts.copies.empty())
+        {
+            // A stray copy has its own finding, with the move that fixes this.
+            findings.push_back(CopiesFinding(
+                Severity::Fails,
+                "there is no Vantrel.dll where SKSE loads plug-ins:", {place.pluginsFolder},
+                facts.strays.empty() ? std::vector<FixLine>{PutDll()} : std::vector<FixLine>{}));
+        }
         return;
     }
     if (copies.size() == 1)
@@ -59,15 +79,20 @@ void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings
         return;
     }
     std::vector<fs::path> files;
+    std::string unmarked;
     for (const PluginCopy& copy : copies)
     {
         files.push_back(copy.file);
+        if (!copy.facts.holdsProcessMark)
+        {
+            unmarked += (unmarked.empty() ? "" : ", ") + NameOf(copy.file);
+        }
     }
     const PluginCopy& keep = NewestOf(copies);
     std::vector<FixLine> fix;
     for (const PluginCopy& copy : copies)
     {
-        if (&copy != &keep)
+        if (copy.file != keep.file)
         {
             fix.emplace_back("delete " + NameOf(copy.file));
         }
@@ -78,11 +103,21 @@ void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings
         // renamed over a file.
         fix.emplace_back("then rename " + NameOf(keep.file) + " to Vantrel.dll");
     }
-    findings.push_back(
-        CopiesFinding(Severity::Fails,
+    // Every copy of a build that marks the game stands aside for the first;
+    // one of an older build patches the game again on top of it.
+    Finding finding =
+        CopiesFinding(unmarked.empty() ? Severity::Note : Severity::Fails,
                       std::to_string(copies.size()) +
                           " copies of Vantrel: SKSE loads the first, the rest stand aside:",
-                      files, fix));
+                      files, fix);
+    if (!unmarked.empty())
+    {
+        finding.headline = std::to_string(copies.size()) +
+                           " copies of Vantrel, and an older build among them glides again:";
+        finding.detail = unmarked + " is of a build from before copies stood aside: both would "
+                                    "apply each glide step, one on top of the other";
+    }
+    findings.push_back(std::move(finding));
 }
 
 void CheckStrayPlugins(const InstallFacts& facts, std::vector<Finding>& findings)
