@@ -20,6 +20,9 @@ struct StartingFolders
     std::optional<std::filesystem::path> program;
     // The Windows user's Documents folder, where SKSE writes its log.
     std::optional<std::filesystem::path> documents;
+    // The user's local application data folder, which holds MO2's global
+    // instances.
+    std::optional<std::filesystem::path> localAppData;
 };
 
 struct SettingsLookup
