@@ -38,27 +38,29 @@ fs::path FromIniFolder(const fs::path& path, const fs::path& folder)
     return (path.is_relative() ? folder / path : path).lexically_normal();
 }
 
-// text with every %BASE_DIR% in it replaced by base.
+// text with every %BASE_DIR% in it replaced by base. The path is put
+// together as one string and made once: libstdc++'s path concatenation
+// (+=) has been seen to corrupt the heap on odd pieces.
 fs::path WithBaseFolder(std::string_view text, const fs::path& base, const fs::path& folder)
 {
     constexpr std::string_view placeholder = "%BASE_DIR%";
-    fs::path path;
+    fs::path::string_type path;
     for (std::size_t from = 0;;)
     {
         const std::size_t at = text.find(placeholder, from);
-        path += PathOfIniText(text.substr(from, at - from));
+        path += PathOfIniText(text.substr(from, at - from)).native();
         if (at == std::string_view::npos)
         {
             break;
         }
-        if (path.native().size() + base.native().size() > maxPathLength)
+        if (path.size() + base.native().size() > maxPathLength)
         {
-            return PathOfIniText(text);
+            return FromIniFolder(PathOfIniText(text), folder);
         }
         path += base.native();
         from = at + placeholder.size();
     }
-    return FromIniFolder(path, folder);
+    return FromIniFolder(fs::path(path), folder);
 }
 
 } // namespace
