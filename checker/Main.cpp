@@ -62,7 +62,7 @@ int Run(const std::vector<std::string>& arguments)
             return exitCannotRun;
         }
         const StartingFolders start{std::filesystem::current_path(), ProgramFolder(),
-                                    DocumentsFolder()};
+                                    DocumentsFolder(), LocalAppDataFolder()};
         return RunCommand(*parsed.arguments, start, console.Out(), console.Err(), console.Style());
     }
     catch (const std::exception& e)

@@ -29,7 +29,7 @@ endfunction()
 function(vantrel_program_test name)
   set(keys PROGRAM WORKING_DIRECTORY EXIT STDOUT_FILE STDOUT_MATCH STDOUT_LACKS STDERR_MATCH
            LINE_CHECK SVG_FILE SVG_LEGEND SVG_CHECK SCRATCH_FROM SCRATCH_FILE TREE RUN_IN START_IN
-           STAND_INS DOCUMENTS WINE_HOME LOG_AGE LOCALE)
+           STAND_INS DOCUMENTS LOCAL_APPDATA WINE_HOME LOG_AGE LOCALE)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "${keys}" "ARGS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vantrel_program_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")

@@ -29,6 +29,10 @@
 # through the shell folders of a Wine prefix of its own (-DWINE_HOME=folder),
 # elsewhere as $XDG_DOCUMENTS_DIR. SKSE's logs in it are written after the
 # game's files, as at a start, or long before them with -DLOG_AGE=older.
+# -DLOCAL_APPDATA=folder likewise is the user's local application data
+# folder (%LOCALAPPDATA%), where Mod Organizer 2 keeps its global instances:
+# under Wine the prefix's "Local AppData" shell folder, elsewhere
+# $LOCALAPPDATA.
 # Under Wine -DLOCALE=name plays a Windows whose language for non-Unicode
 # programs is that locale's (its ANSI code page).
 # "@TREE@" is text here, not a variable.
@@ -96,6 +100,29 @@ if(DEFINED SVG_FILE)
   string(TOLOWER "${svgName}" svgLowerName)
   file(REMOVE "${SVG_FILE}" "${svgFolder}/${svgLowerName}")
 endif()
+# Points the Wine prefix's shell folder named value (under User Shell Folders)
+# at folder, through the variable environmentName, which each run sets: one
+# prefix serves every run at once. The prefix is told once, marked by the
+# file ready.
+function(vantrel_wine_shell_folder value environmentName folder ready)
+  set(ENV{VANTREL_WINE_BUILD_DIR} "${WINE_HOME}")
+  file(MAKE_DIRECTORY "${WINE_HOME}")
+  file(LOCK "${WINE_HOME}/documents.lock" GUARD FUNCTION TIMEOUT 600)
+  if(NOT EXISTS "${WINE_HOME}/${ready}")
+    execute_process(
+      COMMAND ${EMULATOR} reg add
+              "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"
+              /v "${value}" /t REG_EXPAND_SZ /d "%${environmentName}%" /f
+      RESULT_VARIABLE regStatus OUTPUT_QUIET ERROR_QUIET)
+    if(NOT regStatus EQUAL 0)
+      message(FATAL_ERROR "cannot point the Wine prefix in ${WINE_HOME} at a ${value} folder")
+    endif()
+    file(WRITE "${WINE_HOME}/${ready}" "")
+  endif()
+  string(REPLACE "/" "\\" windowsFolder "Z:${folder}")
+  set(ENV{${environmentName}} "${windowsFolder}")
+endfunction()
+
 if(DEFINED DOCUMENTS)
   if(DEFINED treeRoot AND NOT IS_ABSOLUTE "${DOCUMENTS}")
     set(DOCUMENTS "${treeRoot}/${DOCUMENTS}")
@@ -110,27 +137,20 @@ if(DEFINED DOCUMENTS)
     endif()
   endforeach()
   if(EMULATOR)
-    # The prefix's Documents folder is the one its registry names, through a
-    # variable that each run sets: one prefix serves every run at once.
-    set(ENV{VANTREL_WINE_BUILD_DIR} "${WINE_HOME}")
-    file(MAKE_DIRECTORY "${WINE_HOME}")
-    file(LOCK "${WINE_HOME}/documents.lock" GUARD PROCESS TIMEOUT 600)
-    if(NOT EXISTS "${WINE_HOME}/documents-ready")
-      execute_process(
-        COMMAND ${EMULATOR} reg add
-                "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"
-                /v Personal /t REG_EXPAND_SZ /d "%VANTREL_DOCUMENTS%" /f
-        RESULT_VARIABLE regStatus OUTPUT_QUIET ERROR_QUIET)
-      if(NOT regStatus EQUAL 0)
-        message(FATAL_ERROR "cannot point the Wine prefix in ${WINE_HOME} at a Documents folder")
-      endif()
-      file(WRITE "${WINE_HOME}/documents-ready" "")
-    endif()
-    file(LOCK "${WINE_HOME}/documents.lock" RELEASE)
-    string(REPLACE "/" "\\" windowsDocuments "Z:${DOCUMENTS}")
-    set(ENV{VANTREL_DOCUMENTS} "${windowsDocuments}")
+    vantrel_wine_shell_folder(Personal VANTREL_DOCUMENTS "${DOCUMENTS}" documents-ready)
   else()
     set(ENV{XDG_DOCUMENTS_DIR} "${DOCUMENTS}")
+  endif()
+endif()
+if(DEFINED LOCAL_APPDATA)
+  if(DEFINED treeRoot AND NOT IS_ABSOLUTE "${LOCAL_APPDATA}")
+    set(LOCAL_APPDATA "${treeRoot}/${LOCAL_APPDATA}")
+  endif()
+  if(EMULATOR)
+    vantrel_wine_shell_folder("Local AppData" VANTREL_LOCAL_APPDATA "${LOCAL_APPDATA}"
+                              local-appdata-ready)
+  else()
+    set(ENV{LOCALAPPDATA} "${LOCAL_APPDATA}")
   endif()
 endif()
 if(EMULATOR)

@@ -19,19 +19,20 @@ std::optional<InstallPlace> PlaceFor(const Arguments& arguments, const StartingF
     {
         const fs::path file = fs::absolute(PathFromUtf8(*arguments.file), ec);
         if (std::optional<InstallPlace> place =
-                ec ? std::nullopt : FindInstallPlace(file.parent_path()))
+                ec ? std::nullopt : FindInstallPlace(file.parent_path(), start.localAppData))
         {
             return place;
         }
     }
     if (start.program)
     {
-        if (std::optional<InstallPlace> place = FindInstallPlace(*start.program))
+        if (std::optional<InstallPlace> place =
+                FindInstallPlace(*start.program, start.localAppData))
         {
             return place;
         }
     }
-    return FindInstallPlace(start.current);
+    return FindInstallPlace(start.current, start.localAppData);
 }
 
 SettingsSource FindSource(const Arguments& arguments, const StartingFolders& start)

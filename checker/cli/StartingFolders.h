@@ -13,4 +13,7 @@ struct StartingFolders
     std::optional<std::filesystem::path> program;
     // The Windows user's Documents folder, where SKSE writes its log.
     std::optional<std::filesystem::path> documents;
+    // The user's local application data folder, which holds Mod Organizer
+    // 2's global instances.
+    std::optional<std::filesystem::path> localAppData;
 };

@@ -60,6 +60,48 @@ std::optional<InstallPlace> PlaceInInstance(const ModOrganizerInstance& instance
     return std::nullopt;
 }
 
+// The folder right below top on the way up from from, or top itself when
+// from is top; nothing when from is not inside top.
+std::optional<fs::path> StepBelow(const fs::path& top, const fs::path& from)
+{
+    fs::path below = from;
+    for (fs::path folder = from; !folder.empty(); folder = folder.parent_path())
+    {
+        if (IsSameFile(folder, top))
+        {
+            return below;
+        }
+        below = folder;
+        if (folder == folder.parent_path())
+        {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// A global instance keeps its ModOrganizer.ini apart from its mods, so from
+// a mod no folder above leads to it: each instance's own folders are asked
+// whether they hold from.
+std::optional<InstallPlace> PlaceOfGlobalInstance(const fs::path& from,
+                                                  const fs::path& localAppData)
+{
+    for (const fs::path& folder : GlobalInstanceFolders(localAppData))
+    {
+        ModOrganizerInstance instance = ReadModOrganizerInstance(folder);
+        const std::optional<fs::path> mod = StepBelow(instance.modsFolder, from);
+        if (mod && !IsSameFile(*mod, instance.modsFolder) && HoldsThePlugin(*mod))
+        {
+            return ModPlace(*mod, std::move(instance));
+        }
+        if (mod || StepBelow(instance.folder, from) || StepBelow(instance.baseFolder, from))
+        {
+            return PlaceInInstance(instance);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool IsGameFolder(const fs::path& folder)
@@ -68,7 +110,8 @@ bool IsGameFolder(const fs::path& folder)
            (IsFile(folder / "TESV.exe") || IsFile(folder / "SkyrimSE.exe"));
 }
 
-std::optional<InstallPlace> FindInstallPlace(const fs::path& from)
+std::optional<InstallPlace> FindInstallPlace(const fs::path& from,
+                                             const std::optional<fs::path>& localAppData)
 {
     std::optional<fs::path> mod;
     for (fs::path folder = from; !folder.empty(); folder = folder.parent_path())
@@ -91,6 +134,13 @@ std::optional<InstallPlace> FindInstallPlace(const fs::path& from)
         if (folder == folder.parent_path())
         {
             break;
+        }
+    }
+    if (localAppData)
+    {
+        if (std::optional<InstallPlace> place = PlaceOfGlobalInstance(from, *localAppData))
+        {
+            return place;
         }
     }
     if (mod)

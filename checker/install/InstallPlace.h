@@ -23,9 +23,15 @@ struct InstallPlace
 
 // The game folder or mod folder that holds from, nearest first: a folder
 // with Data and TESV.exe or SkyrimSE.exe; a mod whose top holds
-// SKSE\Plugins\Vantrel.dll outside any game; an MO2 instance's folder, whose
-// mods are then looked through. Nothing when from is in none.
-std::optional<InstallPlace> FindInstallPlace(const std::filesystem::path& from);
+// SKSE\Plugins\Vantrel.dll outside any game; a portable MO2 instance's
+// folder, whose mods are then looked through. Then the global instances in
+// localAppData (%LOCALAPPDATA%), in order of name: the first whose mods
+// folder holds from, as a mod of its own with the plug-in or else through
+// its mods; or whose own or base folder holds from. Nothing when from is in
+// none.
+std::optional<InstallPlace>
+FindInstallPlace(const std::filesystem::path& from,
+                 const std::optional<std::filesystem::path>& localAppData);
 
 // A folder of a game: Data, and TESV.exe or SkyrimSE.exe beside it.
 bool IsGameFolder(const std::filesystem::path& folder);

@@ -1,30 +1,30 @@
 #include "checker/install/ModOrganizer.h"
 
+#include "checker/install/QtIni.h"
 #include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 #include "checker/text/TextHelpers.h"
+
+#include <array>
 
 namespace fs = std::filesystem;
 
 namespace
 {
 
-int HexValue(char c)
-{
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                  : -1;
-}
+// No Windows path is longer than 32767 UTF-16 units; a value that would
+// grow past that by %BASE_DIR% names no folder, and is not grown without
+// bound.
+constexpr std::size_t maxPathLength = 32767;
 
-// Qt writes a path in an ini file with "\\" for "\", and Windows names it
-// so too; on other systems the same file names folders with "/".
-fs::path PathOfIniValue(const std::string& text)
+// MO2 writes its paths with "/", Qt's separator, and players with "\";
+// Windows takes either, other systems only "/".
+fs::path PathOfIniText(std::string_view text)
 {
 #ifdef _WIN32
     return PathFromUtf8(text).make_preferred();
 #else
-    std::string path = text;
+    std::string path(text);
     for (char& c : path)
     {
         c = c == '\\' ? '/' : c;
@@ -33,117 +33,137 @@ fs::path PathOfIniValue(const std::string& text)
 #endif
 }
 
-// "key=value" lines of section in the ini file, keys as written; the first
-// that names key.
-std::optional<std::string> IniValue(const std::string& ini, std::string_view section,
-                                    std::string_view key)
+fs::path FromIniFolder(const fs::path& path, const fs::path& folder)
 {
-    std::string_view current;
-    std::optional<std::string> value;
-    ForEachTrimmedLine(ini,
-                       [&](std::string_view line)
-                       {
-                           const std::size_t equals = line.find('=');
-                           if (line.starts_with("[") && line.ends_with("]"))
-                           {
-                               current = line.substr(1, line.size() - 2);
-                           }
-                           else if (!value && current == section &&
-                                    equals != std::string_view::npos &&
-                                    Trimmed(line.substr(0, equals)) == key)
-                           {
-                               value = IniValueText(Trimmed(line.substr(equals + 1)));
-                           }
-                       });
-    return value;
+    return (path.is_relative() ? folder / path : path).lexically_normal();
 }
 
-// modlist.txt lists the profile's mods from the one that wins down: "+name"
-// active, "-name" not, "*name" a part of the game that MO2 does not manage.
-std::vector<std::string> ActiveModsOf(const std::string& list)
+// text with every %BASE_DIR% in it replaced by base. The path is put
+// together as one string and made once: libstdc++'s path concatenation
+// (+=) has been seen to corrupt the heap on odd pieces.
+fs::path WithBaseFolder(std::string_view text, const fs::path& base, const fs::path& folder)
 {
-    std::vector<std::string> mods;
-    ForEachTrimmedLine(list,
-                       [&](std::string_view line)
-                       {
-                           if (line.starts_with("+"))
-                           {
-                               mods.emplace_back(line.substr(1));
-                           }
-                       });
-    return mods;
+    constexpr std::string_view placeholder = "%BASE_DIR%";
+    fs::path::string_type path;
+    for (std::size_t from = 0;;)
+    {
+        const std::size_t at = text.find(placeholder, from);
+        path += PathOfIniText(text.substr(from, at - from)).native();
+        if (at == std::string_view::npos)
+        {
+            break;
+        }
+        if (path.size() + base.native().size() > maxPathLength)
+        {
+            return FromIniFolder(PathOfIniText(text), folder);
+        }
+        path += base.native();
+        from = at + placeholder.size();
+    }
+    return FromIniFolder(fs::path(path), folder);
 }
 
 } // namespace
 
-std::string IniValueText(std::string_view value)
+ModOrganizerIni ReadModOrganizerIni(std::string_view ini, const fs::path& folder)
 {
-    constexpr std::string_view byteArray = "@ByteArray(";
-    if (!value.starts_with(byteArray) || !value.ends_with(")"))
+    enum Key
     {
-        return std::string(value);
-    }
-    value = value.substr(byteArray.size(), value.size() - byteArray.size() - 1);
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i)
+        GamePath,
+        SelectedProfile,
+        BaseDirectory,
+        ModDirectory,
+        OverwriteDirectory,
+        ProfilesDirectory,
+        DownloadDirectory,
+    };
+    constexpr std::array<IniKey, 7> keys{{
+        {"General", "gamePath"},
+        {"General", "selected_profile"},
+        {"Settings", "base_directory"},
+        {"Settings", "mod_directory"},
+        {"Settings", "overwrite_directory"},
+        {"Settings", "profiles_directory"},
+        {"Settings", "download_directory"},
+    }};
+    const std::vector<std::optional<std::string>> values = IniValues(ini, keys);
+    const auto text = [&](Key key, std::string_view byDefault)
     {
-        if (value[i] != '\\' || i + 1 == value.size())
-        {
-            text += value[i];
-            continue;
-        }
-        const char escaped = value[++i];
-        if (escaped == 'x')
-        {
-            // Qt escapes a hex digit that follows a \x escape too, so the
-            // digits of one escape end at the first one that is no digit.
-            int byte = 0;
-            while (i + 1 < value.size() && HexValue(value[i + 1]) >= 0)
-            {
-                byte = byte * 16 + HexValue(value[++i]);
-            }
-            text += static_cast<char>(byte);
-            continue;
-        }
-        constexpr std::string_view from = "abfnrtv0";
-        constexpr std::string_view to{"\a\b\f\n\r\t\v\0", 8};
-        const std::size_t control = from.find(escaped);
-        text += control == std::string_view::npos ? escaped : to[control];
+        const std::optional<std::string>& value = values[key];
+        return value && !value->empty() ? std::string_view(*value) : byDefault;
+    };
+    ModOrganizerIni settings;
+    if (values[GamePath] && !values[GamePath]->empty())
+    {
+        settings.gameFolder = FromIniFolder(PathOfIniText(*values[GamePath]), folder);
     }
-    return text;
+    settings.profile = text(SelectedProfile, "Default");
+    const std::optional<std::string>& base = values[BaseDirectory];
+    settings.baseFolder = base && !base->empty() ? FromIniFolder(PathOfIniText(*base), folder)
+                                                 : folder.lexically_normal();
+    const auto folderOf = [&](Key key, std::string_view byDefault)
+    { return WithBaseFolder(text(key, byDefault), settings.baseFolder, folder); };
+    settings.modsFolder = folderOf(ModDirectory, "%BASE_DIR%/mods");
+    settings.overwriteFolder = folderOf(OverwriteDirectory, "%BASE_DIR%/overwrite");
+    settings.profilesFolder = folderOf(ProfilesDirectory, "%BASE_DIR%/profiles");
+    settings.downloadsFolder = folderOf(DownloadDirectory, "%BASE_DIR%/downloads");
+    return settings;
+}
+
+std::vector<ModListEntry> ReadModList(std::string_view list)
+{
+    // MO2 writes the list without a byte-order mark; an editor may add one.
+    if (list.starts_with(utf8ByteOrderMark))
+    {
+        list.remove_prefix(utf8ByteOrderMark.size());
+    }
+    std::vector<ModListEntry> entries;
+    ForEachTrimmedLine(list,
+                       [&](std::string_view line)
+                       {
+                           if (line.empty() || line.starts_with('#'))
+                           {
+                               return;
+                           }
+                           const bool marked = line[0] == '+' || line[0] == '-' || line[0] == '*';
+                           const std::string_view name = Trimmed(line.substr(marked ? 1 : 0));
+                           if (!name.empty())
+                           {
+                               entries.push_back({std::string(name), line[0] != '-'});
+                           }
+                       });
+    return entries;
 }
 
 ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder)
 {
-    const std::string ini = ReadFileBytes(folder / "ModOrganizer.ini", maxProgramFileBytes).bytes;
     ModOrganizerInstance instance;
+    static_cast<ModOrganizerIni&>(instance) = ReadModOrganizerIni(
+        ReadFileBytes(folder / "ModOrganizer.ini", maxProgramFileBytes).bytes, folder);
     instance.folder = folder;
-    if (const std::optional<std::string> game = IniValue(ini, "General", "gamePath"))
-    {
-        instance.gameFolder = PathOfIniValue(*game);
-    }
-    // The folders may be moved, and are then named in full or from the
-    // instance's folder, which %BASE_DIR% stands for.
-    const auto folderOf = [&](std::string_view key, const char* byDefault)
-    {
-        const std::optional<std::string> value = IniValue(ini, "Settings", key);
-        if (!value || value->empty())
-        {
-            return (folder / byDefault).make_preferred();
-        }
-        constexpr std::string_view base = "%BASE_DIR%";
-        if (value->starts_with(base))
-        {
-            return (folder / PathOfIniValue(value->substr(base.size() + 1))).make_preferred();
-        }
-        return PathOfIniValue(*value).make_preferred();
-    };
-    instance.modsFolder = folderOf("mod_directory", "mods");
-    instance.overwriteFolder = folderOf("overwrite_directory", "overwrite");
-    const std::string profile = IniValue(ini, "General", "selected_profile").value_or("Default");
     const fs::path list =
-        folderOf("profiles_directory", "profiles") / PathFromUtf8(profile) / "modlist.txt";
+        (instance.profilesFolder / PathFromUtf8(instance.profile) / "modlist.txt").make_preferred();
     instance.hasModList = IsFile(list);
-    instance.activeMods = ActiveModsOf(ReadFileBytes(list, maxProgramFileBytes).bytes);
+    instance.modList = ReadModList(ReadFileBytes(list, maxProgramFileBytes).bytes);
+    for (const ModListEntry& entry : instance.modList)
+    {
+        if (entry.active)
+        {
+            instance.activeMods.push_back(entry.name);
+        }
+    }
     return instance;
+}
+
+std::vector<fs::path> GlobalInstanceFolders(const fs::path& localAppData)
+{
+    std::vector<fs::path> folders;
+    for (const fs::path& entry : EntriesOf(localAppData / "ModOrganizer"))
+    {
+        if (IsFile(entry / "ModOrganizer.ini"))
+        {
+            folders.push_back(entry);
+        }
+    }
+    return folders;
 }

@@ -5,14 +5,20 @@
 #include <optional>
 
 // What the checker asks of the system beyond reading files: where the
-// player's Documents folder is, where SKSE writes its log, and when a file
-// last changed.
+// player's Documents folder is, where SKSE writes its log, where MO2 keeps
+// its global instances, and when a file last changed.
 
 // The user's Documents folder as the shell reports it, wherever it has been
 // redirected (on Windows through the shell, which XP has too; elsewhere
 // $XDG_DOCUMENTS_DIR, else $HOME/Documents, which is where Wine points a
 // prefix's Documents by default).
 std::optional<std::filesystem::path> DocumentsFolder();
+
+// The user's local application data folder (%LOCALAPPDATA%), where Mod
+// Organizer 2 keeps its global instances: on Windows through the shell
+// (CSIDL_LOCAL_APPDATA, which XP has too); elsewhere $LOCALAPPDATA, which
+// nothing sets but a test, since no MO2 runs there.
+std::optional<std::filesystem::path> LocalAppDataFolder();
 
 // Seconds since 1970 (UTC) at which a file last came to be as it is: the
 // later of its creation and its last write, since a file copied in keeps the

@@ -17,6 +17,15 @@ std::optional<std::filesystem::path> DocumentsFolder()
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> LocalAppDataFolder()
+{
+    if (const char* folder = std::getenv("LOCALAPPDATA"); folder && *folder)
+    {
+        return std::filesystem::path(folder);
+    }
+    return std::nullopt;
+}
+
 // POSIX keeps no creation time that every file system has; the last write
 // is the one time there is.
 std::optional<std::int64_t> LastChangeOf(const std::filesystem::path& file)

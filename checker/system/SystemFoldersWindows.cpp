@@ -28,16 +28,27 @@ std::optional<WIN32_FILE_ATTRIBUTE_DATA> AttributesOf(const std::filesystem::pat
     return data;
 }
 
-} // namespace
-
-std::optional<std::filesystem::path> DocumentsFolder()
+// A folder of the user's as the shell reports it, wherever it was moved.
+std::optional<std::filesystem::path> ShellFolder(int folder)
 {
     wchar_t path[MAX_PATH] = {};
-    if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+    if (SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
     {
         return std::nullopt;
     }
     return std::filesystem::path(path);
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> DocumentsFolder()
+{
+    return ShellFolder(CSIDL_PERSONAL);
+}
+
+std::optional<std::filesystem::path> LocalAppDataFolder()
+{
+    return ShellFolder(CSIDL_LOCAL_APPDATA);
 }
 
 std::optional<std::int64_t> LastChangeOf(const std::filesystem::path& file)

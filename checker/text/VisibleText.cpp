@@ -13,42 +13,6 @@ void AppendCode(std::string& shown, unsigned char byte)
     shown += {'\\', 'x', hexDigits[byte >> 4], hexDigits[byte & 0x0F]};
 }
 
-// The character that starts text, and its length in bytes, when text
-// starts with a well-formed UTF-8 sequence: the shortest form, no
-// surrogate, nothing beyond U+10FFFF.
-std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80   ? 1
-                               : lead < 0xC2 ? 0
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 0;
-    if (length == 0 || text.size() < length)
-    {
-        return std::nullopt;
-    }
-    constexpr unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t character = lead & leadBits[length];
-    for (std::size_t i = 1; i < length; ++i)
-    {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80)
-        {
-            return std::nullopt;
-        }
-        character = (character << 6) | (next & 0x3F);
-    }
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (character < smallest[length] || character > 0x10FFFF ||
-        (character >= 0xD800 && character <= 0xDFFF))
-    {
-        return std::nullopt;
-    }
-    return std::pair{character, length};
-}
-
 bool IsUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();)
@@ -127,6 +91,39 @@ std::string Shown(std::string_view bytes, bool utf8)
 }
 
 } // namespace
+
+std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC2 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || text.size() < length)
+    {
+        return std::nullopt;
+    }
+    constexpr unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t character = lead & leadBits[length];
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+        {
+            return std::nullopt;
+        }
+        character = (character << 6) | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (character < smallest[length] || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF))
+    {
+        return std::nullopt;
+    }
+    return std::pair{character, length};
+}
 
 std::string VisibleText(std::string_view bytes)
 {

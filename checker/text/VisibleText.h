@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Shows a player's bytes as the player wrote them, in UTF-8 for the
 // console: text that is valid UTF-8 as those characters, any other in the
@@ -23,6 +25,11 @@ std::string Quoted(std::string_view bytes);
 
 // Quoted, cut further so that it takes at most columns columns.
 std::string QuotedWithin(std::string_view bytes, std::size_t columns);
+
+// The character that starts text (not empty), and its length in bytes, when text
+// starts with a well-formed UTF-8 sequence: the shortest form, no
+// surrogate, nothing beyond U+10FFFF.
+std::optional<std::pair<char32_t, std::size_t>> Utf8At(std::string_view text);
 
 // c in UTF-8, after what text already holds.
 void AppendUtf8(std::string& text, char32_t c);

@@ -1,4 +1,3 @@
-#include "checker/install/ModOrganizer.h"
 #include "checker/install/ProgramFile.h"
 #include "checker/tests/ProgramBytes.h"
 
@@ -61,28 +60,6 @@ TEST(VersionResource, ReadsTheFileVersionAndTheNamesFromTheBytes)
             EXPECT_EQ(read->productName, c.productName) << c.what;
             EXPECT_EQ(read->originalFilename, c.originalFilename) << c.what;
         }
-    }
-}
-
-TEST(ModOrganizerIni, UndoesQtsEscapesOfAByteArray)
-{
-    const struct
-    {
-        const char* written;
-        const char* meant;
-    } cases[] = {
-        {"@ByteArray(C:\\\\Games\\\\Skyrim)", "C:\\Games\\Skyrim"},
-        // A hex digit after a \x escape is escaped too, or it would join it.
-        {"@ByteArray(D:\\\\Skyrim Sp\\xc3\\xa9\\x63ial)", "D:\\Skyrim Sp\xC3\xA9"
-                                                          "cial"},
-        {"@ByteArray(Default)", "Default"},
-        {"@ByteArray(say \\\"hi\\\"\\t)", "say \"hi\"\t"},
-        {"D:/Mods", "D:/Mods"},
-        {"@ByteArray(unclosed", "@ByteArray(unclosed"},
-    };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(IniValueText(c.written), c.meant) << c.written;
     }
 }
 
