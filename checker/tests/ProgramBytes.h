@@ -93,9 +93,9 @@ struct PeLayout
     std::uint16_t machine = 0x014C;      // i386
     std::uint16_t optionalMagic = 0x10B; // PE32; 0x20B for PE32+
     bool dll = true;
-    std::vector<std::string> exports;
-    std::string resource;
-    std::string data;
+    std::vector<std::string> exports{};
+    std::string resource{};
+    std::string data{};
 };
 
 // The section's place in the file and in the image.
