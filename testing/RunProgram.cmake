@@ -22,7 +22,8 @@
 # -DSTAND_INS=key=path|key=path, becomes a copy of that path named NAME (a
 # program built for the tests, such as a TESV.exe with a version resource, or
 # the packaged plug-in), and "@TREE@" in a ModOrganizer.ini becomes the
-# copy's path as Mod Organizer 2 writes it.
+# copy's path as Mod Organizer 2 writes it, and in SKSE's logs as the game
+# saw it.
 #
 # The run sees -DDOCUMENTS=folder (of the copy, or else absolute) as the
 # Windows user's Documents folder, where SKSE writes its log: under Wine
@@ -128,8 +129,18 @@ if(DEFINED DOCUMENTS)
     set(DOCUMENTS "${treeRoot}/${DOCUMENTS}")
   endif()
   file(MAKE_DIRECTORY "${DOCUMENTS}")
-  file(GLOB_RECURSE logs "${DOCUMENTS}/*.log")
+  file(GLOB_RECURSE logs "${DOCUMENTS}/*.log" "${DOCUMENTS}/*.log[0-4]")
   foreach(log IN LISTS logs)
+    # A log names the copy's folders as the game saw them.
+    if(DEFINED treeRoot)
+      set(tree "${treeRoot}")
+      if(EMULATOR)
+        string(REPLACE "/" "\\" tree "Z:${treeRoot}")
+      endif()
+      file(READ "${log}" text)
+      string(REPLACE "@TREE@" "${tree}" text "${text}")
+      file(WRITE "${log}" "${text}")
+    endif()
     if(LOG_AGE STREQUAL "older")
       execute_process(COMMAND touch -d "2020-01-01 12:00" "${log}")
     else()

@@ -1,6 +1,9 @@
 #include "checker/install/InstallSteps.h"
+#include "checker/install/LoggedPath.h"
 #include "checker/install/ServedBuild.h"
+#include "checker/install/SkseLoaderLog.h"
 #include "checker/install/SkseLog.h"
+#include "checker/install/SkseLogFiles.h"
 #include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 #include "checker/system/SystemFolders.h"
@@ -26,15 +29,6 @@ std::string DateText(std::int64_t seconds)
     return text;
 }
 
-bool IsAboutThePlugin(const LoggedPlugin& line, const std::vector<PluginCopy>& copies)
-{
-    const std::string name = LowerAscii(std::string(LoggedFileName(line.path)));
-    return LowerAscii(line.name) == LowerAscii(pluginName) || name == LowerAscii(pluginFileName) ||
-           std::any_of(copies.begin(), copies.end(),
-                       [&](const PluginCopy& copy)
-                       { return LowerAscii(NameOf(copy.file)) == name; });
-}
-
 Finding StartFinding(Severity severity, std::string headline, std::vector<fs::path> paths = {},
                      std::vector<FixLine> fix = {})
 {
@@ -42,34 +36,74 @@ Finding StartFinding(Severity severity, std::string headline, std::vector<fs::pa
                           std::move(paths), std::move(fix));
 }
 
-// What one of the log's lines about the plug-in means, in a player's words,
-// and whether the glide worked with it.
-Finding LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseLog& log)
+// A file name from a log, in the player's letters.
+std::string LoggedName(std::string_view path)
 {
-    const std::string file(LoggedFileName(line.path));
+    return LoggedTextAsUtf8(LoggedFileName(path));
+}
+
+// A line of the log is about the plug-in by the name the plug-in gave, or
+// by its file: Vantrel.dll or the name of a copy there.
+bool IsAboutThePlugin(std::string_view path, std::string_view givenName,
+                      const std::vector<PluginCopy>& copies)
+{
+    const std::string file = LowerAscii(LoggedName(path));
+    return LowerAscii(std::string(givenName)) == LowerAscii(pluginName) ||
+           file == LowerAscii(pluginFileName) ||
+           std::any_of(copies.begin(), copies.end(),
+                       [&](const PluginCopy& copy)
+                       { return LowerAscii(NameOf(copy.file)) == file; });
+}
+
+// What one of the log's lines about the plug-in means, in a player's words,
+// and whether the glide worked with it. loadedCopy is the file of a copy
+// that loaded at that start, if one did; otherCopy that of another copy of
+// the plug-in where SKSE loads plug-ins now, if there is one.
+Finding LineMeaning(const LoggedPlugin& line, const std::string& loadedCopy,
+                    const std::string& otherCopy)
+{
+    const std::string file = LoggedName(line.path);
     switch (line.outcome)
     {
     case PluginOutcome::Loaded:
         return StartFinding(Severity::Ok, file + " loaded, and the glide was on");
     case PluginOutcome::DeclinedInQuery:
-        if (!log.runtime.empty() && log.runtime != ServedBuild::runtimeText)
+        // SKSE writes this when Query declines, and when it faults: a copy
+        // declines only when another has loaded.
+        if (!loadedCopy.empty())
         {
-            return StartFinding(Severity::Fails, file + " stood aside: the game was not build " +
-                                                     std::string(ServedBuild::gameBuildText));
+            return StartFinding(Severity::Note,
+                                file + " stood aside: " + loadedCopy + " was loaded first");
         }
-        return StartFinding(anotherLoaded ? Severity::Note : Severity::Fails,
-                            file + " stood aside: another copy of Vantrel was loaded first");
+        {
+            Finding finding = StartFinding(
+                Severity::Fails, file + " stood aside as SKSE first asked it", {},
+                otherCopy.empty() ? std::vector<FixLine>{ReplaceDll()}
+                                  : std::vector<FixLine>{"another copy, " + otherCopy +
+                                                         ", is there: keep one of them"});
+            finding.detail = "SKSE says so when another copy of Vantrel was loaded first, and "
+                             "when it failed there";
+            return finding;
+        }
     case PluginOutcome::DeclinedInLoad:
         // Vantrel's Load always answers yes: the file SKSE started is not it.
         return StartFinding(Severity::Fails,
                             file + " stood aside as SKSE started it, which Vantrel never does", {},
                             {"it is damaged or another plug-in:", ReplaceDll()});
     case PluginOutcome::FailedInLoad:
-    case PluginOutcome::NoName:
-    case PluginOutcome::FailedInCheck:
-    case PluginOutcome::KnownBad:
         return StartFinding(Severity::Fails,
                             file + " failed as SKSE started it, and SKSE switched it off", {},
+                            {ReplaceDll()});
+    case PluginOutcome::FailedInCheck:
+        return StartFinding(Severity::Fails,
+                            file + " failed as SKSE checked it, and SKSE switched it off", {},
+                            {ReplaceDll()});
+    case PluginOutcome::NoName:
+        return StartFinding(Severity::Fails, file + " gave SKSE no name, so SKSE switched it off",
+                            {}, {"it is not Vantrel as released:", ReplaceDll()});
+    case PluginOutcome::KnownBad:
+        return StartFinding(Severity::Fails,
+                            "SKSE switched " + file + " off: " + LoggedTextAsUtf8(line.status), {},
                             {ReplaceDll()});
     case PluginOutcome::NotAPlugin:
         return StartFinding(Severity::Fails,
@@ -84,6 +118,62 @@ Finding LineMeaning(const LoggedPlugin& line, bool anotherLoaded, const SkseLog&
     return StartFinding(Severity::Note, file);
 }
 
+// What SKSE's loader said at a run after the host's last log: why it
+// started nothing. Its lines are the game's and SKSE's, not the plug-in's,
+// so no change to the plug-in makes them old.
+void ReadLoaderLog(const SkseLogFile& log, const InstallPlace& place,
+                   std::vector<Finding>& findings)
+{
+    const SkseLoaderLog loader =
+        ReadSkseLoaderLog(ReadFileBytes(log.file, maxProgramFileBytes).bytes);
+    if (loader.missingFiles.empty() && !loader.injectionFailed && !loader.gameTooOld &&
+        !loader.gameTooNew)
+    {
+        return;
+    }
+    if (!loader.gameFolder.empty() &&
+        CompareLoggedPath(loader.gameFolder, Utf8Of(place.gameFolder)) ==
+            LoggedPathMatch::Different)
+    {
+        findings.push_back(StartFinding(Severity::Note,
+                                        "SKSE's loader last ran for another copy of the game, in",
+                                        {PathFromUtf8(LoggedTextAsUtf8(loader.gameFolder))}));
+        return;
+    }
+    findings.push_back(StartFinding(Severity::Fails,
+                                    "SKSE's loader started no game at its last run, " +
+                                        DateText(log.written) + ":",
+                                    {log.file}));
+    for (const std::string& missing : loader.missingFiles)
+    {
+        const std::string shown = LoggedTextAsUtf8(missing);
+        findings.push_back(
+            shown.find('?') != std::string::npos
+                ? StartFinding(Severity::Fails, "it could not find " + shown, {},
+                               {"\"?\" stands for a letter Windows' code page cannot spell:",
+                                "move the game to a folder whose name has only plain letters"})
+                : StartFinding(Severity::Fails, "it could not find", {PathFromUtf8(shown)},
+                               {"install SKSE " + std::string(ServedBuild::skseRelease) +
+                                " again, all of its files, beside TESV.exe"}));
+    }
+    if (loader.injectionFailed)
+    {
+        findings.push_back(StartFinding(Severity::Fails, "it could not start SKSE in the game", {},
+                                        {"start it again as the user who installed the game;",
+                                         "an antivirus may be blocking it"}));
+    }
+    if (loader.gameTooOld || loader.gameTooNew)
+    {
+        findings.push_back(StartFinding(
+            Severity::Fails,
+            std::string("it refused a game build ") + (loader.gameTooOld ? "older" : "newer") +
+                " than " + std::string(ServedBuild::gameBuildText),
+            {},
+            {"SKSE " + std::string(ServedBuild::skseRelease) + " starts only TESV.exe " +
+             std::string(ServedBuild::gameBuildText)}));
+    }
+}
+
 } // namespace
 
 void CheckLastStart(const InstallFacts& facts, std::vector<Finding>& findings)
@@ -95,63 +185,119 @@ void CheckLastStart(const InstallFacts& facts, std::vector<Finding>& findings)
             Severity::Note, "no Documents folder is known, so SKSE's log was not read"));
         return;
     }
-    const fs::path logFile =
-        (*question.documents / "My Games" / "Skyrim" / "SKSE" / "skse.log").make_preferred();
-    const std::optional<std::int64_t> written = LastWriteOf(logFile);
-    if (!IsFile(logFile) || !written)
+    const fs::path folder = SkseLogFolder(*question.documents);
+    const std::optional<SkseLogFile> hostLog = NewestSkseLog(folder);
+    if (const std::optional<SkseLogFile> loaderLog = LoaderLogNewerThan(folder, hostLog))
+    {
+        ReadLoaderLog(*loaderLog, question.place, findings);
+    }
+    if (!hostLog)
     {
         findings.push_back(StartFinding(
             Severity::Note, "no SKSE log: the game has not been started through SKSE since",
-            {logFile}));
+            {(folder / "skse.log").make_preferred()}));
         return;
     }
-    // A log from before the plug-in or its settings were last put in place
-    // says nothing about them as they are now.
-    std::int64_t installed = 0;
+    // A failure is of the plug-in as it was then only when its DLL has
+    // changed since; new settings change nothing in how it loads.
+    std::int64_t dllChanged = 0;
     for (const PluginCopy& copy : facts.copies)
     {
-        installed = std::max(installed, copy.changed.value_or(0));
+        dllChanged = std::max(dllChanged, copy.changed.value_or(0));
     }
-    if (question.checkedFile)
-    {
-        installed = std::max(installed, LastChangeOf(*question.checkedFile).value_or(0));
-    }
-    const bool older = *written < installed;
-    const SkseLog log = ReadSkseLog(ReadFileBytes(logFile, maxProgramFileBytes).bytes);
+    const bool dllNewer = hostLog->written < dllChanged;
+    const bool settingsNewer =
+        question.checkedFile && hostLog->written < LastChangeOf(*question.checkedFile).value_or(0);
     findings.push_back(StartFinding(
         Severity::Note,
-        "SKSE's log of " + DateText(*written) + (older ? ", older than your Vantrel files:" : ":"),
-        {logFile},
-        older
+        "SKSE's log of " + DateText(hostLog->written) +
+            (dllNewer        ? ", older than your Vantrel files:"
+             : settingsNewer ? ", older than your settings:"
+                             : ":"),
+        {hostLog->file},
+        dllNewer || settingsNewer
             ? std::vector<FixLine>{"start the game through skse_loader.exe to see them take effect"}
             : std::vector<FixLine>{}));
+    const SkseLog log = ReadSkseLog(ReadFileBytes(hostLog->file, maxProgramFileBytes).bytes);
     const auto add = [&](Finding finding)
     {
-        if (older && finding.severity == Severity::Fails)
+        if (dllNewer && finding.severity == Severity::Fails)
         {
             finding.severity = Severity::Note;
         }
         findings.push_back(std::move(finding));
     };
+    const InstallPlace& place = question.place;
+    if (!log.runtimeRoot.empty() &&
+        CompareLoggedPath(log.runtimeRoot, Utf8Of(place.gameFolder)) == LoggedPathMatch::Different)
+    {
+        findings.push_back(
+            StartFinding(Severity::Note, "it is of a start of another copy of the game, in",
+                         {PathFromUtf8(LoggedTextAsUtf8(log.runtimeRoot))},
+                         {"start this game through its skse_loader.exe to see it here"}));
+        return;
+    }
     if (!log.release.empty() && log.release != ServedBuild::skseRelease)
     {
-        findings.push_back(StartFinding(Severity::Note, "SKSE " + log.release +
-                                                            " ran; Vantrel is made for SKSE " +
-                                                            std::string(ServedBuild::skseRelease)));
+        const bool serves = std::find(ServedBuild::skseReleasesServing.begin(),
+                                      ServedBuild::skseReleasesServing.end(),
+                                      log.release) != ServedBuild::skseReleasesServing.end();
+        findings.push_back(StartFinding(
+            Severity::Note, "SKSE " + log.release + " ran" +
+                                (serves ? ", which serves this game" : "") +
+                                "; Vantrel is made for " + std::string(ServedBuild::skseRelease)));
     }
     std::vector<LoggedPlugin> lines;
     for (const LoggedPlugin& line : log.plugins)
     {
-        if (IsAboutThePlugin(line, facts.copies))
+        if (IsAboutThePlugin(line.path, line.name, facts.copies))
         {
             lines.push_back(line);
         }
+    }
+    const auto loaded = std::find_if(lines.begin(), lines.end(),
+                                     [](const LoggedPlugin& line)
+                                     { return line.outcome == PluginOutcome::Loaded; });
+    const std::string loadedCopy = loaded == lines.end() ? "" : LoggedName(loaded->path);
+    for (const LoggedPlugin& line : lines)
+    {
+        std::string otherCopy;
+        for (const PluginCopy& copy : facts.copies)
+        {
+            if (copy.kind == PluginFileKind::ThePlugin &&
+                LowerAscii(NameOf(copy.file)) != LowerAscii(LoggedName(line.path)))
+            {
+                otherCopy = NameOf(copy.file);
+            }
+        }
+        add(LineMeaning(line, line.outcome == PluginOutcome::Loaded ? "" : loadedCopy, otherCopy));
+    }
+    if (log.pluginsBeforeException)
+    {
+        // The host stops at a fault in a plug-in's Query or Load that it
+        // cannot catch, and loads no plug-in after it.
+        const std::string at = log.checkedPaths.empty() ? "" : LoggedName(log.checkedPaths.back());
+        const bool atThePlugin = !log.checkedPaths.empty() &&
+                                 IsAboutThePlugin(log.checkedPaths.back(), "", facts.copies);
+        if (atThePlugin)
+        {
+            add(StartFinding(Severity::Fails,
+                             at + " failed as SKSE started it, and SKSE loaded no more plug-ins",
+                             {}, {ReplaceDll()}));
+        }
+        else if (lines.empty())
+        {
+            add(StartFinding(Severity::Fails,
+                             "SKSE stopped at a fault in " + (at.empty() ? "a plug-in" : at) +
+                                 ", before it reached Vantrel.dll",
+                             {}, {"that plug-in is damaged or out of date: update or remove it"}));
+        }
+        return;
     }
     if (lines.empty())
     {
         // Under MO2 the host looks in the game's Data, where only a game
         // that MO2 starts sees the mod.
-        const InstallPlace& place = question.place;
         add(place.modFolder
                 ? StartFinding(Severity::Fails,
                                "SKSE did not find Vantrel.dll in the game's Data\\SKSE\\Plugins",
@@ -161,13 +307,5 @@ void CheckLastStart(const InstallFacts& facts, std::vector<Finding>& findings)
                 : StartFinding(Severity::Fails,
                                "SKSE did not find Vantrel.dll: it loads plug-ins only from",
                                {place.pluginsFolder}));
-        return;
-    }
-    const bool anyLoaded =
-        std::any_of(lines.begin(), lines.end(),
-                    [](const LoggedPlugin& line) { return line.outcome == PluginOutcome::Loaded; });
-    for (const LoggedPlugin& line : lines)
-    {
-        add(LineMeaning(line, anyLoaded, log));
     }
 }
