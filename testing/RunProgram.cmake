@@ -29,7 +29,8 @@
 # Windows user's Documents folder, where SKSE writes its log: under Wine
 # through the shell folders of a Wine prefix of its own (-DWINE_HOME=folder),
 # elsewhere as $XDG_DOCUMENTS_DIR. SKSE's logs in it are written after the
-# game's files, as at a start, or long before them with -DLOG_AGE=older.
+# game's files, as at a start, or long before them with -DLOG_AGE=older, or
+# after them but before the settings file with -DLOG_AGE=before-settings.
 # -DLOCAL_APPDATA=folder likewise is the user's local application data
 # folder (%LOCALAPPDATA%), where Mod Organizer 2 keeps its global instances:
 # under Wine the prefix's "Local AppData" shell folder, elsewhere
@@ -143,10 +144,19 @@ if(DEFINED DOCUMENTS)
     endif()
     if(LOG_AGE STREQUAL "older")
       execute_process(COMMAND touch -d "2020-01-01 12:00" "${log}")
+    elseif(LOG_AGE STREQUAL "before-settings")
+      execute_process(COMMAND touch -d "+1 hour" "${log}")
     else()
       file(TOUCH "${log}")
     endif()
   endforeach()
+  # The settings changed after a start that came after the rest.
+  if(LOG_AGE STREQUAL "before-settings" AND DEFINED treeRoot)
+    file(GLOB_RECURSE settings "${treeRoot}/*Vantrel.cfg")
+    foreach(file IN LISTS settings)
+      execute_process(COMMAND touch -d "+2 hours" "${file}")
+    endforeach()
+  endif()
   if(EMULATOR)
     vantrel_wine_shell_folder(Personal VANTREL_DOCUMENTS "${DOCUMENTS}" documents-ready)
   else()

@@ -97,8 +97,8 @@ void CheckGame(const InstallFacts& facts, std::vector<Finding>& findings)
             "TESV.exe is build " + VersionText(*version->fileVersion) +
                 "; Vantrel serves only build " + served,
             {},
-            {"update the game to " + served + " (Steam does so); in any other",
-             "build the plug-in stands aside and the game runs without it"});
+            {"update the game to " + served + " (Steam does so): SKSE's loader starts",
+             "no other build, so neither SKSE nor Vantrel runs in it"});
     }
     else
     {

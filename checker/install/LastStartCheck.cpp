@@ -44,6 +44,16 @@ std::string LoggedName(std::string_view path)
 
 // A line of the log is about the plug-in by the name the plug-in gave, or
 // by its file: Vantrel.dll or the name of a copy there.
+// A folder from a log, which ends it with a backslash, as a path.
+fs::path LoggedFolder(std::string_view folder)
+{
+    while (folder.ends_with('\\') || folder.ends_with('/'))
+    {
+        folder.remove_suffix(1);
+    }
+    return PathFromUtf8(LoggedTextAsUtf8(folder));
+}
+
 bool IsAboutThePlugin(std::string_view path, std::string_view givenName,
                       const std::vector<PluginCopy>& copies)
 {
@@ -137,7 +147,7 @@ void ReadLoaderLog(const SkseLogFile& log, const InstallPlace& place,
     {
         findings.push_back(StartFinding(Severity::Note,
                                         "SKSE's loader last ran for another copy of the game, in",
-                                        {PathFromUtf8(LoggedTextAsUtf8(loader.gameFolder))}));
+                                        {LoggedFolder(loader.gameFolder)}));
         return;
     }
     findings.push_back(StartFinding(Severity::Fails,
@@ -233,7 +243,7 @@ void CheckLastStart(const InstallFacts& facts, std::vector<Finding>& findings)
     {
         findings.push_back(
             StartFinding(Severity::Note, "it is of a start of another copy of the game, in",
-                         {PathFromUtf8(LoggedTextAsUtf8(log.runtimeRoot))},
+                         {LoggedFolder(log.runtimeRoot)},
                          {"start this game through its skse_loader.exe to see it here"}));
         return;
     }
