@@ -1,4 +1,5 @@
 #include "checker/install/InstallSteps.h"
+#include "checker/install/MergedData.h"
 #include "checker/install/MisplacedFiles.h"
 #include "checker/system/FilePath.h"
 
@@ -7,9 +8,25 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::string WhileActive(const InstallPlace& place)
+// Where the file the plug-in reads comes from, said after "this is the file
+// the plug-in reads".
+std::string ComesFrom(const InstallPlace& place, const fs::path& file)
 {
-    return place.modFolder ? " while this mod is active in MO2" : "";
+    if (!place.modFolder)
+    {
+        return "";
+    }
+    for (const MergedFile& merged : MergedPluginFiles(place))
+    {
+        if (merged.file == file)
+        {
+            return merged.source == NameOf(*place.modFolder) ? " while this mod is active in MO2"
+                   : merged.source.empty()                   ? ", from the game's own Data"
+                   : merged.source == "Overwrite"            ? ", from MO2's Overwrite"
+                                                  : ", from the mod \"" + merged.source + "\"";
+        }
+    }
+    return " while this mod is active in MO2";
 }
 
 } // namespace
@@ -27,9 +44,9 @@ void CheckFileRead(const InstallFacts& facts, std::vector<Finding>& findings)
     }
     else if (IsSameFile(*question.checkedFile, right))
     {
-        findings.push_back(
-            InstallFinding(Topic::SettingsFile, FindingKind::SettingsFileRead, Severity::Ok,
-                           "this is the file the plug-in reads" + WhileActive(question.place)));
+        findings.push_back(InstallFinding(
+            Topic::SettingsFile, FindingKind::SettingsFileRead, Severity::Ok,
+            "this is the file the plug-in reads" + ComesFrom(question.place, right)));
     }
     else
     {

@@ -1,6 +1,7 @@
 #include "checker/install/InstallCheck.h"
 
 #include "checker/install/InstallSteps.h"
+#include "checker/install/MergedData.h"
 #include "checker/install/MisplacedFiles.h"
 #include "checker/install/PluginFile.h"
 #include "checker/system/FileBytes.h"
@@ -22,29 +23,14 @@ std::string ArchiveName()
     return std::string(VANTREL_NAME) + "-" + std::to_string(VANTREL_VERSION) + ".zip";
 }
 
-std::string UpperCaseName(const fs::path& file)
+// Every DLL SKSE finds where it loads plug-ins that is the plug-in by its
+// name or by its version resource, in the order SKSE loads them.
+std::vector<PluginCopy> CopiesIn(const InstallPlace& place)
 {
-    std::string name = NameOf(file);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    return name;
-}
-
-// The host lists the folder with FindFirstFile, which on NTFS gives names in
-// the order of their upper-case letters.
-bool ListedBefore(const fs::path& first, const fs::path& second)
-{
-    return UpperCaseName(first) < UpperCaseName(second);
-}
-
-std::vector<PluginCopy> CopiesIn(const fs::path& folder)
-{
-    std::vector<fs::path> files = EntriesOf(folder);
-    std::erase_if(files, [](const fs::path& entry) { return !IsFile(entry); });
-    std::sort(files.begin(), files.end(), ListedBefore);
     std::vector<PluginCopy> copies;
-    for (const fs::path& file : files)
+    for (const MergedFile& merged : MergedPluginFiles(place))
     {
+        const fs::path& file = merged.file;
         if (LowerAscii(Utf8Of(file.extension())) != ".dll")
         {
             continue;
@@ -53,7 +39,7 @@ std::vector<PluginCopy> CopiesIn(const fs::path& folder)
         if (SameName(file, pluginFileName) || NamesThePlugin(facts.version))
         {
             const PluginFileKind kind = KindOf(facts);
-            copies.push_back({file, std::move(facts), kind, LastChangeOf(file)});
+            copies.push_back({file, merged.source, std::move(facts), kind, LastChangeOf(file)});
         }
     }
     return copies;
@@ -105,13 +91,20 @@ std::string PutDll()
 
 fs::path SettingsFileOf(const InstallPlace& place)
 {
-    return (place.pluginsFolder / PathFromUtf8(glideSettingsPath).filename()).make_preferred();
+    const fs::path name = PathFromUtf8(glideSettingsPath).filename();
+    for (const MergedFile& merged : MergedPluginFiles(place))
+    {
+        if (SameName(merged.file, Utf8Of(name)))
+        {
+            return merged.file;
+        }
+    }
+    return (place.pluginsFolder / name).make_preferred();
 }
 
 std::vector<Finding> CheckInstall(const InstallQuestion& question)
 {
-    const InstallFacts facts{question, CopiesIn(question.place.pluginsFolder),
-                             FindStrayPlugins(question.place)};
+    const InstallFacts facts{question, CopiesIn(question.place), FindStrayPlugins(question.place)};
     std::vector<Finding> findings;
     for (const InstallStep step : installSteps)
     {

@@ -27,5 +27,6 @@ struct InstallQuestion
 // The install's findings, topic by topic in the order a report shows them.
 std::vector<Finding> CheckInstall(const InstallQuestion& question);
 
-// Where the plug-in's settings file is read in place.
+// The settings file the plug-in reads: beside its DLL, or under Mod
+// Organizer 2 the one MO2 hands it; where it would be when there is none.
 std::filesystem::path SettingsFileOf(const InstallPlace& place);

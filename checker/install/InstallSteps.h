@@ -25,6 +25,7 @@ inline constexpr const char* pluginFileName = VANTREL_NAME ".dll";
 struct PluginCopy
 {
     std::filesystem::path file;
+    std::string source; // under Mod Organizer 2, the mod it comes from
     PluginFileFacts facts;
     PluginFileKind kind = PluginFileKind::NotThePlugin;
     std::optional<std::int64_t> changed;

@@ -1,4 +1,5 @@
 #include "checker/install/InstallSteps.h"
+#include "checker/system/FileBytes.h"
 #include "checker/system/FilePath.h"
 
 #include <algorithm>
@@ -33,11 +34,45 @@ Finding CopiesFinding(Severity severity, std::string headline, std::vector<fs::p
                           std::move(paths), std::move(fix));
 }
 
+// Under MO2 another mod's Vantrel.dll that wins over this mod's is the one
+// SKSE loads: a different build from the one installed here. Whether one
+// does.
+bool CheckWinningMod(const InstallFacts& facts, std::vector<Finding>& findings)
+{
+    const InstallPlace& place = facts.question.place;
+    if (!place.modFolder)
+    {
+        return false;
+    }
+    bool another = false;
+    const fs::path ours = (place.pluginsFolder / pluginFileName).make_preferred();
+    for (const PluginCopy& copy : facts.copies)
+    {
+        if (!SameName(copy.file, pluginFileName) || copy.source == NameOf(*place.modFolder) ||
+            !IsFile(ours) ||
+            ReadFileBytes(copy.file, maxProgramFileBytes).bytes ==
+                ReadFileBytes(ours, maxProgramFileBytes).bytes)
+        {
+            continue;
+        }
+        findings.push_back(CopiesFinding(
+            Severity::Fails,
+            "SKSE loads the Vantrel.dll of " +
+                (copy.source.empty() ? std::string("the game's own Data")
+                                     : "the mod \"" + copy.source + "\"") +
+                ", not this mod's:",
+            {copy.file}, {"delete it, or put this mod after it in MO2's list of mods"}));
+        another = true;
+    }
+    return another;
+}
+
 } // namespace
 
 void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings)
 {
     const InstallPlace& place = facts.question.place;
+    const bool anotherModWins = CheckWinningMod(facts, findings);
     // SKSE loads whatever DLL is there; only one that is really the plug-in
     // glides.
     std::vector<PluginCopy> copies;
@@ -70,6 +105,10 @@ void CheckPluginCopies(const InstallFacts& facts, std::vector<Finding>& findings
     }
     if (copies.size() == 1)
     {
+        if (anotherModWins)
+        {
+            return;
+        }
         findings.push_back(
             SameName(copies.front().file, pluginFileName)
                 ? CopiesFinding(Severity::Ok, "Vantrel.dll is where SKSE loads it")
