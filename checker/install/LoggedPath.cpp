@@ -14,32 +14,14 @@ constexpr char32_t replacement = 0xFFFD;
 // starts no well-formed sequence counts as one character of its own.
 char32_t NextOfUtf8(std::string_view text, std::size_t& at)
 {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80   ? 1
-                               : lead < 0xC2 ? 0
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 0;
-    if (length == 0 || text.size() - at < length)
+    const std::optional<std::pair<char32_t, std::size_t>> next = Utf8At(text.substr(at));
+    if (!next)
     {
         ++at;
         return replacement;
     }
-    constexpr unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    char32_t character = lead & leadBits[length];
-    for (std::size_t i = 1; i < length; ++i)
-    {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80)
-        {
-            ++at;
-            return replacement;
-        }
-        character = (character << 6) | (next & 0x3F);
-    }
-    at += length;
-    return character;
+    at += next->second;
+    return next->first;
 }
 
 // A character the log cannot have spelt: '?' itself, or a byte the code
