@@ -39,6 +39,18 @@
 # programs is that locale's (its ANSI code page).
 # "@TREE@" is text here, not a variable.
 cmake_policy(SET CMP0053 NEW)
+
+# "@TREE@" in file becomes tree, the copy's path: under Wine a Windows path
+# whose separators are separator.
+function(vantrel_name_tree file tree separator)
+  if(EMULATOR)
+    string(REPLACE "/" "${separator}" tree "Z:${tree}")
+  endif()
+  file(READ "${file}" text)
+  string(REPLACE "@TREE@" "${tree}" text "${text}")
+  file(WRITE "${file}" "${text}")
+endfunction()
+
 string(REPLACE "|" ";" args "${ARGS}")
 set(program "${PROGRAM}")
 if(DEFINED TREE)
@@ -71,13 +83,7 @@ if(DEFINED TREE)
   file(GLOB_RECURSE instances "${WORKING_DIRECTORY}/*ModOrganizer.ini")
   foreach(instance IN LISTS instances)
     # Qt writes a Windows path with each backslash doubled.
-    set(tree "${WORKING_DIRECTORY}")
-    if(EMULATOR)
-      string(REPLACE "/" "\\\\" tree "Z:${WORKING_DIRECTORY}")
-    endif()
-    file(READ "${instance}" ini)
-    string(REPLACE "@TREE@" "${tree}" ini "${ini}")
-    file(WRITE "${instance}" "${ini}")
+    vantrel_name_tree("${instance}" "${WORKING_DIRECTORY}" "\\\\")
   endforeach()
   set(treeRoot "${WORKING_DIRECTORY}")
   set(WORKING_DIRECTORY "${WORKING_DIRECTORY}/${RUN_IN}")
@@ -134,13 +140,7 @@ if(DEFINED DOCUMENTS)
   foreach(log IN LISTS logs)
     # A log names the copy's folders as the game saw them.
     if(DEFINED treeRoot)
-      set(tree "${treeRoot}")
-      if(EMULATOR)
-        string(REPLACE "/" "\\" tree "Z:${treeRoot}")
-      endif()
-      file(READ "${log}" text)
-      string(REPLACE "@TREE@" "${tree}" text "${text}")
-      file(WRITE "${log}" "${text}")
+      vantrel_name_tree("${log}" "${treeRoot}" "\\")
     endif()
     if(LOG_AGE STREQUAL "older")
       execute_process(COMMAND touch -d "2020-01-01 12:00" "${log}")
