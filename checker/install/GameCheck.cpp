@@ -177,15 +177,13 @@ void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings)
     {
         // Another release's loader beside the game serves another build,
         // through a DLL of another name.
-        findings.push_back(
-            release && !Serves(*release)
-                ? SkseFinding(Severity::Fails,
-                              "SKSE " + *release +
-                                  " is installed: it does not serve this game build; install " +
-                                  made,
-                              missing, install)
-                : SkseFinding(Severity::Fails, "SKSE is not installed: there is no", missing,
-                              install));
+        findings.push_back(release && !Serves(*release)
+                               ? SkseFinding(Severity::Fails,
+                                             "SKSE " + *release +
+                                                 " is installed: it does not serve this game build",
+                                             missing, install)
+                               : SkseFinding(Severity::Fails, "SKSE is not installed: there is no",
+                                             missing, install));
         return;
     }
     if (release && *release != made)
@@ -197,8 +195,7 @@ void CheckSkse(const InstallFacts& facts, std::vector<Finding>& findings)
                                                   ", which serves the same build")
                 : SkseFinding(Severity::Fails,
                               "SKSE " + *release +
-                                  " is installed: it does not serve this game build; install " +
-                                  made,
+                                  " is installed: it does not serve this game build",
                               {}, install));
     }
     else
