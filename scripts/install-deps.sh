@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ g++-multilib clang libclang-rt-14-dev clang-format-16
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   g++-mingw-w64-i686-win32 # the shipped checker's compiler: the win32 thread model
+  gcc-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 # a 64-bit DLL for the checker's tests
   git # the build stamps the shipped files with the commit's time
   googletest valgrind libc6-dbg:i386 libfast-float-dev
   wine wine32:i386
