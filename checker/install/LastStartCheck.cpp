@@ -159,7 +159,7 @@ void ReadLoaderLog(const SkseLogFile& log, const InstallPlace& place,
         const std::string shown = LoggedTextAsUtf8(missing);
         findings.push_back(
             shown.find('?') != std::string::npos
-                ? StartFinding(Severity::Fails, "it could not find " + shown, {},
+                ? StartFinding(Severity::Fails, "it could not find", {PathFromUtf8(shown)},
                                {"\"?\" stands for a letter Windows' code page cannot spell:",
                                 "move the game to a folder whose name has only plain letters"})
                 : StartFinding(Severity::Fails, "it could not find", {PathFromUtf8(shown)},
