@@ -66,7 +66,7 @@ Finding InstallFinding(Topic topic, FindingKind kind, Severity severity, std::st
 
 bool SameName(const fs::path& file, const std::string& name)
 {
-    return LowerAscii(Utf8Of(file.filename())) == LowerAscii(name);
+    return EqualIgnoringCase(Utf8Of(file.filename()), name);
 }
 
 std::string NameOf(const fs::path& file)

@@ -1,5 +1,6 @@
 #include "checker/install/InstallPlace.h"
 
+#include "checker/install/PluginFile.h"
 #include "checker/system/FilePath.h"
 #include "checker/text/TextHelpers.h"
 #include "settings/SettingsPath.h"
@@ -17,7 +18,7 @@ fs::path PluginsBelowModTop(const fs::path& folder)
 
 bool HoldsThePlugin(const fs::path& modTop)
 {
-    return IsFile(PluginsBelowModTop(modTop) / "Vantrel.dll");
+    return IsFile(PluginsBelowModTop(modTop) / pluginFileName);
 }
 
 InstallPlace GamePlace(const fs::path& game)

@@ -12,13 +12,6 @@
 // What the install check's steps share: the facts gathered once, and the
 // words they all use. Each step adds the findings of its topic.
 
-#ifndef VANTREL_NAME
-#error "VANTREL_NAME and VANTREL_VERSION come from the top-level CMakeLists.txt"
-#endif
-
-inline constexpr const char* pluginName = VANTREL_NAME;
-inline constexpr const char* pluginFileName = VANTREL_NAME ".dll";
-
 // A DLL where SKSE loads plug-ins that is the plug-in by its name or by what
 // its version resource says, whatever it was renamed to; what its bytes say
 // it really is.

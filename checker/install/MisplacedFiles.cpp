@@ -1,5 +1,6 @@
 #include "checker/install/MisplacedFiles.h"
 
+#include "checker/install/PluginFile.h"
 #include "checker/system/FilePath.h"
 #include "checker/text/TextHelpers.h"
 #include "settings/SettingsPath.h"
@@ -195,12 +196,11 @@ fs::path PluginsFolderBelow(const fs::path& game)
 
 std::vector<fs::path> FindStrayPlugins(const InstallPlace& place)
 {
-    const std::string dll = VANTREL_NAME ".dll";
     std::vector<fs::path> strays;
     for (const Place& misplace :
          PlacesAround(place.modFolder.value_or(place.gameFolder), place.modFolder.has_value()))
     {
-        const fs::path file = (misplace.folder / dll).make_preferred();
+        const fs::path file = (misplace.folder / pluginFileName).make_preferred();
         if (misplace.row->dll && IsFile(file))
         {
             strays.push_back(file);

@@ -91,9 +91,6 @@ PluginFileKind KindOf(const PluginFileFacts& facts)
 bool NamesThePlugin(const std::optional<VersionResource>& version)
 {
     const auto named = [](const std::string& text)
-    {
-        const std::string lower = LowerAscii(text);
-        return lower == LowerAscii(VANTREL_NAME) || lower == LowerAscii(VANTREL_NAME ".dll");
-    };
+    { return EqualIgnoringCase(text, pluginName) || EqualIgnoringCase(text, pluginFileName); };
     return version && (named(version->productName) || named(version->originalFilename));
 }

@@ -8,6 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#ifndef VANTREL_NAME
+#error "VANTREL_NAME comes from the top-level CMakeLists.txt"
+#endif
+
+// The plug-in's name, as its version resource and SKSE's log give it, and
+// the name of its file.
+inline constexpr const char* pluginName = VANTREL_NAME;
+inline constexpr const char* pluginFileName = VANTREL_NAME ".dll";
+
 // Whether a DLL is really the plug-in, told from its bytes alone: a file of
 // the plug-in's name may be cut short, another program renamed, or a build
 // for the 64-bit edition; and a copy of the plug-in may be so old that it

@@ -165,8 +165,7 @@ bool IsNoText(std::string_view bytes, bool anyApplied)
     const std::string_view text = bytes.substr(0, TailStart(bytes));
     const std::size_t controls = ControlBytes(text);
     // A stray control byte is a line's problem; this many is no text at all.
-    return SixteenBitEncoding(bytes, text) == nullptr && controls >= 8 &&
-           controls * 20 >= text.size();
+    return controls >= 8 && controls * 20 >= text.size();
 }
 
 std::optional<Finding> NulTail(std::string_view bytes)

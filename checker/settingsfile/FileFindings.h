@@ -32,7 +32,8 @@ GlideSettings SettingsOf(const EffectiveSettingsTable& effective);
 std::optional<Finding> SixteenBitText(std::string_view bytes, bool anyApplied);
 
 // Bytes that are no text in any encoding, so no settings file at all: many
-// control characters, and no line that applies anything.
+// control characters, and no line that applies anything. Asked of bytes that
+// SixteenBitText found no 16-bit text.
 bool IsNoText(std::string_view bytes, bool anyApplied);
 
 // NUL bytes that end the file, as a crash or some editors leave them.

@@ -111,15 +111,15 @@ SettingsFileCheck CheckSettingsBytes(std::string bytes)
 
     const bool anyApplied = std::any_of(appliedLines.begin(), appliedLines.end(),
                                         [](const auto& lines) { return !lines.empty(); });
+    if (std::optional<Finding> unreadable = SixteenBitText(all, anyApplied))
+    {
+        report.findings = {std::move(*unreadable)};
+        return report;
+    }
     if (IsNoText(all, anyApplied))
     {
         report.noText = true;
         report.findings.clear();
-        return report;
-    }
-    if (std::optional<Finding> unreadable = SixteenBitText(all, anyApplied))
-    {
-        report.findings = {std::move(*unreadable)};
         return report;
     }
     if (std::optional<Finding> tail = NulTail(all))
